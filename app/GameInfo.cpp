@@ -1,0 +1,4 @@
+#include "app/GameInfo.h"
+
+const char* GameName() { return "Cat Town"; }
+const char* GameVersion() { return CAT_APP_VERSION; }

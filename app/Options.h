@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+// Command-line options of the game executable.
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    uint64_t seed = 1;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::string startScene = "SplashScene";
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

@@ -1,0 +1,78 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameInfo.h"
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+
+namespace {
+
+int RunHeadless(engine::Engine& eng, const Options& o) {
+    int64_t frames = 0;
+    if (o.frames) {
+        for (; frames < *o.frames && !eng.quitRequested(); ++frames) eng.Step();
+    } else {
+        double seconds = o.seconds.value_or(10.0);
+        double end = eng.timeState().unscaledTime + seconds - 1e-6;
+        while (eng.timeState().unscaledTime < end && !eng.quitRequested()) {
+            eng.Step();
+            ++frames;
+        }
+    }
+    std::string line = "summary: frames=" + std::to_string(frames);
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    line += " scene=" + (scene ? scene->name() : std::string("none"));
+    for (auto& [key, value] : engine::RunSummary::Fields()) {
+        std::string v;
+        engine::Guarded("run summary", [&] { v = value(); });
+        line += " " + key + "=" + v;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return eng.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opts = ParseOptions(args, error);
+    if (!opts) {
+        std::fprintf(stderr, "game: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (opts->help) {
+        std::printf("%s %s\n%s", GameName(), GameVersion(), UsageText());
+        return 0;
+    }
+    engine::Log::SetPrintLevel(opts->logLevel);
+
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool headless = opts->headless || !((display && *display) || (wayland && *wayland));
+
+    engine::EngineSettings settings;
+    settings.seed = opts->seed;
+    settings.dataFolder = opts->dataDir.empty() ? engine::DefaultDataFolder() : opts->dataDir;
+    settings.contentFolder = opts->contentDir;
+    settings.screenWidth = opts->screenWidth;
+    settings.screenHeight = opts->screenHeight;
+    settings.fixedFrameTime = 1.f / 60.f;
+    engine::Engine eng(settings);
+    eng.clock().SetUtc(1767225600);  // a fixed wall clock keeps headless runs repeatable
+    engine::Log::Info("{} {} starting ({})", GameName(), GameVersion(), headless ? "headless" : "window");
+
+    if (!engine::SceneManager::LoadScene(opts->startScene)) {
+        std::fprintf(stderr, "game: start scene '%s' could not be loaded from %s\n", opts->startScene.c_str(),
+                     (eng.contentFolder() / "scenes" / (opts->startScene + ".json")).c_str());
+        return 1;
+    }
+    return RunHeadless(eng, *opts);
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// An asset known by its resource path: sprites, textures, materials, audio clips. Modules
+// that give them data (rendering, audio) read it on load; until then they are named handles.
+class Asset : public Object {
+public:
+    const std::string& path() const { return path_; }
+    // Reads the asset's data from `file` (which may not exist for name-only assets).
+    virtual bool LoadFrom(const std::filesystem::path& file) { return true; }
+    // Asset kinds that need a file on disk say so; others resolve by name alone.
+    virtual bool RequiresFile() const { return false; }
+
+private:
+    friend class Resources;
+    std::string path_;
+};
+
+class Sprite : public Asset {};
+class Texture : public Asset {};
+class Material : public Asset {};
+
+// A data asset authored as JSON; enabled when loaded or created, disabled when unloaded.
+class DataAsset : public Object {
+public:
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    template <class T>
+    static T* CreateInstance() {
+        auto a = std::make_unique<T>();
+        T* raw = a.get();
+        Adopt(std::move(a));
+        return raw;
+    }
+
+private:
+    static void Adopt(std::unique_ptr<DataAsset> a);
+};
+
+// Loads resources by path below content/resources: templates ("Pool/Dog"), data assets
+// ("UserData"), and named assets. Repeated loads give the same instance.
+class Resources {
+public:
+    explicit Resources(Engine& engine);
+    ~Resources();
+
+    template <class T>
+    static T* Load(const std::string& path) {
+        return dynamic_cast<T*>(LoadTyped(path, typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
+                                          &MakeDefault<T>));
+    }
+    // Everything of type T in the folder and its subfolders, ordered by path.
+    template <class T>
+    static std::vector<T*> LoadAll(const std::string& folder) {
+        std::vector<T*> out;
+        for (auto& path : ListFolder(folder))
+            if (T* t = dynamic_cast<T*>(LoadTyped(path, typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
+                                                  &MakeDefault<T>, true)))
+                out.push_back(t);
+        return out;
+    }
+    static std::vector<std::string> ListFolder(const std::string& folder);
+    // Disables and frees every loaded data asset and template.
+    void UnloadAll();
+
+    static Object* LoadTyped(const std::string& path, std::type_index type, bool (*fits)(Object*),
+                             Object* (*makeDefault)(), bool quiet = false);
+
+private:
+    template <class T>
+    static Object* MakeDefault() {
+        if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            return new T();
+        else
+            return nullptr;
+    }
+    Object* LoadImpl(const std::string& path, std::type_index type, bool (*fits)(Object*), Object* (*makeDefault)(),
+                     bool quiet);
+
+    Engine& engine_;
+    std::filesystem::path root_;
+    std::unordered_map<std::string, Object*> cache_;  // by path and kind
+    std::vector<std::unique_ptr<Object>> owned_;
+    std::set<std::string> loading_;
+};
+
+}  // namespace engine

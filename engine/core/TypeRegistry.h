@@ -1,0 +1,133 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// An argument of a call by name: none, or one constant from authored content.
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+
+struct MethodEntry {
+    enum class Param { None, Int, Float, Bool, String, Object };
+    Param param = Param::None;
+    std::function<void(Object&, const MethodArg&)> invoke;
+};
+
+struct TypeInfo {
+    std::string fullName;   // "QUAV.AdBridge"
+    std::string shortName;  // "AdBridge"
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    std::function<Object*()> factory;  // empty for abstract types
+    int executionOrder = 0;
+    std::unordered_map<std::string, MethodEntry> methods;
+
+    const TypeInfo* Base() const;
+    // "is T or derives from T".
+    bool IsA(const TypeInfo& other) const;
+    // Walks from this type to its bases, so the most derived registration wins.
+    const MethodEntry* FindMethod(std::string_view name) const;
+};
+
+class TypeRegistry {
+public:
+    template <class T, class Base = void>
+    static TypeInfo& Register(std::string fullName, int executionOrder = 0) {
+        TypeInfo& info = Entry(typeid(T));
+        info.fullName = std::move(fullName);
+        auto dot = info.fullName.rfind('.');
+        info.shortName = dot == std::string::npos ? info.fullName : info.fullName.substr(dot + 1);
+        info.baseType = typeid(Base);
+        info.executionOrder = executionOrder;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info.factory = [] { return static_cast<Object*>(new T()); };
+        Index(info);
+        return info;
+    }
+
+    // Full or short name.
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    // The registered info, or a bare one named after the C++ type for unregistered classes.
+    static const TypeInfo& Of(std::type_index type);
+    template <class T>
+    static const TypeInfo& Of() { return Of(typeid(T)); }
+    static std::unique_ptr<Object> Create(std::string_view name);
+
+    template <class T, class R, class... P>
+    static void AddMethod(const char* name, R (T::*fn)(P...)) {
+        static_assert(sizeof...(P) <= 1, "calls by name take at most one argument");
+        MethodEntry e;
+        if constexpr (sizeof...(P) == 0) {
+            e.invoke = [fn](Object& o, const MethodArg&) { (static_cast<T&>(o).*fn)(); };
+        } else {
+            using A = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
+            e.param = ParamOf<A>();
+            e.invoke = [fn](Object& o, const MethodArg& arg) { (static_cast<T&>(o).*fn)(Convert<A>(arg)); };
+        }
+        Entry(typeid(T)).methods[name] = std::move(e);
+    }
+
+    static std::string Demangle(const char* name);
+
+private:
+    static TypeInfo& Entry(std::type_index type);
+    static void Index(const TypeInfo& info);
+
+    template <class A>
+    static MethodEntry::Param ParamOf() {
+        if constexpr (std::is_same_v<A, bool>) return MethodEntry::Param::Bool;
+        else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return MethodEntry::Param::Int;
+        else if constexpr (std::is_floating_point_v<A>) return MethodEntry::Param::Float;
+        else if constexpr (std::is_same_v<A, std::string>) return MethodEntry::Param::String;
+        else return MethodEntry::Param::Object;
+    }
+    template <class A>
+    static A Convert(const MethodArg& arg) {
+        if constexpr (std::is_same_v<A, bool>) {
+            if (auto* b = std::get_if<bool>(&arg)) return *b;
+            if (auto* i = std::get_if<int>(&arg)) return *i != 0;
+            return false;
+        } else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) {
+            if (auto* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
+            if (auto* f = std::get_if<float>(&arg)) return static_cast<A>(static_cast<int>(*f));
+            return A{};
+        } else if constexpr (std::is_floating_point_v<A>) {
+            if (auto* f = std::get_if<float>(&arg)) return static_cast<A>(*f);
+            if (auto* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
+            return A{};
+        } else if constexpr (std::is_same_v<A, std::string>) {
+            if (auto* s = std::get_if<std::string>(&arg)) return *s;
+            return {};
+        } else if constexpr (std::is_pointer_v<A>) {
+            if (auto* o = std::get_if<Object*>(&arg)) return dynamic_cast<A>(*o);
+            return nullptr;
+        } else {
+            static_assert(sizeof(A) == 0, "unsupported argument type for a call by name");
+        }
+    }
+};
+
+#define ENGINE_CAT_INNER(a, b) a##b
+#define ENGINE_CAT(a, b) ENGINE_CAT_INNER(a, b)
+
+// In a .cpp: registers T (derived from Base) under its full dotted name.
+#define ENGINE_REGISTER_TYPE(T, Base, FullName) \
+    static const ::engine::TypeInfo& ENGINE_CAT(engineTypeReg_, __LINE__) = ::engine::TypeRegistry::Register<T, Base>(FullName)
+// Same, with an execution order: lower runs first within a load and in the update lists.
+#define ENGINE_REGISTER_TYPE_ORDER(T, Base, FullName, Order) \
+    static const ::engine::TypeInfo& ENGINE_CAT(engineTypeReg_, __LINE__) = ::engine::TypeRegistry::Register<T, Base>(FullName, Order)
+// Makes a method callable by name (delayed calls, authored event lists).
+#define ENGINE_REGISTER_METHOD(T, Method) \
+    static const bool ENGINE_CAT(engineMethodReg_, __LINE__) = (::engine::TypeRegistry::AddMethod(#Method, &T::Method), true)
+
+}  // namespace engine
