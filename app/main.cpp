@@ -10,6 +10,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     settings.fixedFrameTime = 1.f / 60.f;
     engine::Engine eng(settings);
     eng.clock().SetUtc(1767225600);  // a fixed wall clock keeps headless runs repeatable
+    engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
     engine::Log::Info("{} {} starting ({})", GameName(), GameVersion(), headless ? "headless" : "window");
 
     if (!engine::SceneManager::LoadScene(opts->startScene)) {
