@@ -500,6 +500,7 @@ int Application::targetFrameRate() { return Engine::Current().timeState().target
 void Application::SetTargetFrameRate(int fps) { Engine::Current().timeState().targetFrameRate = fps; }
 const char* Application::version() { return CAT_APP_VERSION; }
 bool Application::isFocused() { return Engine::Current().applicationFocused(); }
+std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit(int code) { Engine::Current().RequestQuit(code); }
 
 }  // namespace engine

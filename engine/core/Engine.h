@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +92,8 @@ public:
     // Frames of the fixed frame time until `seconds` of unscaled time have passed.
     void StepSeconds(float seconds);
     bool InFrame() const { return inFrame_; }
+    // True on the thread that created the engine (the game thread).
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     template <class M>
     M& Module() {
@@ -148,6 +151,7 @@ private:
     void ReleaseObject(Object* obj);
 
     EngineSettings settings_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     std::filesystem::path contentFolder_, dataFolder_;
     Engine* previous_ = nullptr;
     TimeState time_;

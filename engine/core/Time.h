@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -47,6 +48,8 @@ public:
     static void SetTargetFrameRate(int fps);
     static const char* version();
     static bool isFocused();
+    // The app's persistent data folder (the engine's data folder).
+    static std::string persistentDataPath();
     static void Quit(int exitCode = 0);
 };
 

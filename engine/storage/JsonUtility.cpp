@@ -1,0 +1,187 @@
+#include "engine/storage/JsonUtility.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "engine/storage/SafeFile.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+struct RecordError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class RecordWriter final : public FieldVisitor {
+public:
+    explicit RecordWriter(json& out, bool single = false) : out_(out), single_(single) {}
+    bool IsReading() const override { return false; }
+    json& Slot(std::string_view n) { return single_ ? out_ : out_[std::string(n)]; }
+    void Value(std::string_view n, bool& v) override { Slot(n) = v; }
+    void Value(std::string_view n, int64_t& v) override { Slot(n) = v; }
+    void Value(std::string_view n, double& v) override { Slot(n) = v; }
+    void Value(std::string_view n, std::string& v) override { Slot(n) = v; }
+    void Value(std::string_view n, Vector2& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}}; }
+    void Value(std::string_view n, Vector3& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+    void Value(std::string_view n, Vector4& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+    void Value(std::string_view n, Quaternion& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+    void Value(std::string_view n, Color& v) override { Slot(n) = {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+    void EnumValue(std::string_view n, int64_t& v, const EnumMeta*) override { Slot(n) = v; }
+    void Reference(std::string_view n, RefSlot&) override { Slot(n) = nullptr; }
+    void Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) override {
+        json inner = json::object();
+        RecordWriter w(inner);
+        visit(w);
+        Slot(n) = std::move(inner);
+    }
+    void List(std::string_view n, ListAccess& list) override {
+        json arr = json::array();
+        for (size_t i = 0; i < list.Size(); ++i) {
+            json e;
+            RecordWriter w(e, true);
+            list.Element(i, w);
+            arr.push_back(std::move(e));
+        }
+        Slot(n) = std::move(arr);
+    }
+
+private:
+    json& out_;
+    bool single_;
+};
+
+// Missing fields keep their values, as the usual record serialiser does.
+class RecordReader final : public FieldVisitor {
+public:
+    RecordReader(const json& in, bool single = false) : in_(in), single_(single) {}
+    bool IsReading() const override { return true; }
+    const json* Take(std::string_view n) {
+        if (single_) return &in_;
+        if (!in_.is_object()) return nullptr;
+        auto it = in_.find(std::string(n));
+        return it == in_.end() ? nullptr : &*it;
+    }
+    static float Num(const json& j, const char* key, std::string_view field) {
+        if (!j.is_object() || !j.contains(key) || !j[key].is_number())
+            throw RecordError(std::string(field) + "." + key + ": expected a number");
+        return j[key].get<float>();
+    }
+    void Value(std::string_view n, bool& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_boolean()) throw RecordError(std::string(n) + ": expected true or false");
+            v = j->get<bool>();
+        }
+    }
+    void Value(std::string_view n, int64_t& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_number()) throw RecordError(std::string(n) + ": expected a number");
+            v = j->get<int64_t>();
+        }
+    }
+    void Value(std::string_view n, double& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_number()) throw RecordError(std::string(n) + ": expected a number");
+            v = j->get<double>();
+        }
+    }
+    void Value(std::string_view n, std::string& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_string()) throw RecordError(std::string(n) + ": expected a text");
+            v = j->get<std::string>();
+        }
+    }
+    void Value(std::string_view n, Vector2& v) override {
+        if (auto* j = Take(n)) v = Vector2{Num(*j, "x", n), Num(*j, "y", n)};
+    }
+    void Value(std::string_view n, Vector3& v) override {
+        if (auto* j = Take(n)) v = Vector3{Num(*j, "x", n), Num(*j, "y", n), Num(*j, "z", n)};
+    }
+    void Value(std::string_view n, Vector4& v) override {
+        if (auto* j = Take(n)) v = Vector4{Num(*j, "x", n), Num(*j, "y", n), Num(*j, "z", n), Num(*j, "w", n)};
+    }
+    void Value(std::string_view n, Quaternion& v) override {
+        if (auto* j = Take(n)) v = Quaternion{Num(*j, "x", n), Num(*j, "y", n), Num(*j, "z", n), Num(*j, "w", n)};
+    }
+    void Value(std::string_view n, Color& v) override {
+        if (auto* j = Take(n)) v = Color{Num(*j, "r", n), Num(*j, "g", n), Num(*j, "b", n), Num(*j, "a", n)};
+    }
+    void EnumValue(std::string_view n, int64_t& v, const EnumMeta*) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_number_integer()) throw RecordError(std::string(n) + ": expected a whole number");
+            v = j->get<int64_t>();
+        }
+    }
+    void Reference(std::string_view, RefSlot&) override {}
+    void Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_object()) throw RecordError(std::string(n) + ": expected an object");
+            RecordReader r(*j);
+            visit(r);
+        }
+    }
+    void List(std::string_view n, ListAccess& list) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_array()) throw RecordError(std::string(n) + ": expected a list");
+            list.Resize(j->size());
+            for (size_t i = 0; i < j->size(); ++i) {
+                RecordReader r((*j)[i], true);
+                list.Element(i, r);
+            }
+        }
+    }
+
+private:
+    const json& in_;
+    bool single_;
+};
+
+}  // namespace
+
+std::string JsonUtility::Write(const std::function<void(FieldVisitor&)>& visit, bool pretty) {
+    json out = json::object();
+    RecordWriter w(out);
+    visit(w);
+    return out.dump(pretty ? 2 : -1);
+}
+
+bool JsonUtility::Read(const std::string& text, const std::function<void(FieldVisitor&)>& visit, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (SafeFile::LooksEmptyOrZeroed(text)) return fail("empty or zero-filled");
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return fail("broken or truncated JSON");
+    if (!doc.is_object()) return fail("expected a JSON object");
+    try {
+        RecordReader r(doc);
+        visit(r);
+    } catch (const RecordError& e) {
+        return fail(e.what());
+    }
+    return true;
+}
+
+bool JsonUtility::SaveText(const std::filesystem::path& path, const std::string& text) {
+    return SafeFile::WriteAtomic(path, text);
+}
+
+bool JsonUtility::LoadText(const std::filesystem::path& path, std::string& text, std::string* error) {
+    auto data = SafeFile::ReadAll(path);
+    if (!data) {
+        if (error) *error = "file not found";
+        return false;
+    }
+    text = std::move(*data);
+    return true;
+}
+
+}  // namespace engine
