@@ -10,6 +10,8 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+class Routine;
+struct RoutineHandle;
 
 // Something attached to a GameObject. Engine-driven moments are the virtual hooks below.
 class Component : public Object {
@@ -81,6 +83,24 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsEnabledSelf() const override { return enabled_; }
+
+    // Routines (engine/async/Routine.h): run at once to their first wait; stopped when the object
+    // is deactivated or destroyed, not when only this behaviour is disabled.
+    RoutineHandle StartCoroutine(Routine routine);
+    // A routine registered with ENGINE_REGISTER_ROUTINE; only StopCoroutine(name) stops it by name.
+    RoutineHandle StartCoroutine(const std::string& name);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+
+    // Calls of a registered method by name after `delay` scaled seconds (0: next frame), dispatched
+    // to the most derived override; they survive deactivation and end when this is destroyed.
+    void Invoke(const std::string& method, float delay);
+    void InvokeRepeating(const std::string& method, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
 
 private:
     bool enabled_ = true;

@@ -1,0 +1,285 @@
+#include "engine/async/AsyncScheduler.h"
+
+#include <algorithm>
+
+#include "engine/async/Routine.h"
+#include "engine/async/TaskState.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace detail {
+void ScheduleFrames(int frames, Resumer r) { AsyncScheduler::Current().WaitFrames(frames, std::move(r)); }
+void ScheduleSeconds(double seconds, bool unscaled, Resumer r) {
+    AsyncScheduler::Current().WaitSeconds(seconds, unscaled, std::move(r));
+}
+void ScheduleEndOfFrame(Resumer r) { AsyncScheduler::Current().WaitEndOfFrame(std::move(r)); }
+void ScheduleFixedStep(Resumer r) { AsyncScheduler::Current().WaitFixedStep(std::move(r)); }
+void ScheduleCondition(std::function<bool()> pred, bool resumeWhen, Resumer r, std::exception_ptr* error) {
+    AsyncScheduler::Current().WaitCondition(std::move(pred), resumeWhen, std::move(r), error);
+}
+AsyncScheduler* RegisterTaskFrame(TaskStateBase* state) {
+    auto& s = AsyncScheduler::Current();
+    s.AddFrame(state);
+    return &s;
+}
+void UnregisterTaskFrame(AsyncScheduler* scheduler, TaskStateBase* state) {
+    if (scheduler) scheduler->RemoveFrame(state);
+}
+}  // namespace detail
+
+AsyncScheduler::AsyncScheduler(Engine& engine) : engine_(engine) {
+    hooks_.push_back(engine_.AddPhaseHook(FramePhase::AfterUpdate, [this] { UpdateStep(); }));
+    hooks_.push_back(engine_.AddPhaseHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); }));
+    hooks_.push_back(engine_.AddPhaseHook(FramePhase::FixedStepEnd, [this] { FixedStep(); }));
+    deactivatedConn_ = engine_.onComponentDeactivated.Connect([this](Component& c) { OnOwnerGone(c); });
+    destroyedConn_ = engine_.onComponentDestroyed.Connect([this](Component& c) { OnOwnerGone(c); });
+}
+
+AsyncScheduler::~AsyncScheduler() {
+    shuttingDown_ = true;
+    for (int h : hooks_) engine_.RemovePhaseHook(h);
+    engine_.onComponentDeactivated.Disconnect(deactivatedConn_);
+    engine_.onComponentDestroyed.Disconnect(destroyedConn_);
+    // Nothing is resumed from here on: drop the waits, then destroy the suspended frames.
+    frameWaits_.clear();
+    scaled_ = {};
+    unscaled_ = {};
+    conditions_.clear();
+    endOfFrame_.clear();
+    fixedStep_.clear();
+    auto byOwner = std::move(runsByOwner_);
+    runsByOwner_.clear();
+    for (auto& [owner, runs] : byOwner)
+        for (auto& run : runs) {
+            run->stopped = true;
+            if (auto root = std::exchange(run->root, {})) root.destroy();
+        }
+    runsById_.clear();
+    std::vector<detail::TaskStateBase*> live(frames_.begin(), frames_.end());
+    for (auto* st : live) {
+        if (!frames_.count(st)) continue;
+        st->done = true;
+        st->canceled = true;
+        st->continuations.clear();
+        if (auto f = std::exchange(st->frame, {})) f.destroy();
+        frames_.erase(st);
+    }
+}
+
+AsyncScheduler& AsyncScheduler::Current() { return Engine::Current().Module<AsyncScheduler>(); }
+
+void AsyncScheduler::WaitFrames(int frames, detail::Resumer r) {
+    if (shuttingDown_) return;
+    frameWaits_.push_back({engine_.timeState().frameCount + std::max(1, frames), std::move(r)});
+}
+
+void AsyncScheduler::WaitSeconds(double seconds, bool unscaled, detail::Resumer r) {
+    if (shuttingDown_) return;
+    const auto& t = engine_.timeState();
+    double now = unscaled ? t.unscaledTime : t.time;
+    TimeWait w{now + std::max(0.0, seconds), t.frameCount + 1, ++seq_, std::move(r)};
+    (unscaled ? unscaled_ : scaled_).push(std::move(w));
+}
+
+void AsyncScheduler::WaitEndOfFrame(detail::Resumer r) {
+    if (!shuttingDown_) endOfFrame_.push_back(std::move(r));
+}
+
+void AsyncScheduler::WaitFixedStep(detail::Resumer r) {
+    if (!shuttingDown_) fixedStep_.push_back(std::move(r));
+}
+
+void AsyncScheduler::WaitCondition(std::function<bool()> pred, bool resumeWhen, detail::Resumer r,
+                                   std::exception_ptr* error) {
+    if (shuttingDown_) return;
+    conditions_.push_back({engine_.timeState().frameCount + 1, std::move(pred), resumeWhen, std::move(r), error});
+}
+
+size_t AsyncScheduler::pendingWaits() const {
+    return frameWaits_.size() + scaled_.size() + unscaled_.size() + conditions_.size() + endOfFrame_.size() +
+           fixedStep_.size();
+}
+
+void AsyncScheduler::UpdateStep() {
+    const auto& t = engine_.timeState();
+    const int64_t frame = t.frameCount;
+
+    if (!frameWaits_.empty()) {
+        auto waits = std::move(frameWaits_);
+        frameWaits_.clear();
+        std::vector<FrameWait> keep;
+        for (auto& w : waits) {
+            if (w.dueFrame <= frame) w.r.Resume();
+            else keep.push_back(std::move(w));
+        }
+        // Waits added while resuming came after the ones kept.
+        if (!keep.empty()) {
+            keep.insert(keep.end(), std::make_move_iterator(frameWaits_.begin()),
+                        std::make_move_iterator(frameWaits_.end()));
+            frameWaits_ = std::move(keep);
+        }
+    }
+
+    RunTimeHeap(scaled_, t.time, frame);
+    RunTimeHeap(unscaled_, t.unscaledTime, frame);
+
+    if (!conditions_.empty()) {
+        auto waits = std::move(conditions_);
+        conditions_.clear();
+        std::vector<ConditionWait> keep;
+        for (auto& w : waits) {
+            if (w.minFrame > frame) {
+                keep.push_back(std::move(w));
+                continue;
+            }
+            // A stopped routine or a task bound to a destroyed object is never polled: the
+            // predicate may read that object.
+            if (w.r.Dead()) {
+                w.r.Resume();
+                continue;
+            }
+            bool ready = false;
+            try {
+                ready = w.pred() == w.resumeWhen;
+            } catch (...) {
+                if (w.error) *w.error = std::current_exception();
+                ready = true;
+            }
+            if (ready) w.r.Resume();
+            else keep.push_back(std::move(w));
+        }
+        if (!keep.empty()) {
+            keep.insert(keep.end(), std::make_move_iterator(conditions_.begin()),
+                        std::make_move_iterator(conditions_.end()));
+            conditions_ = std::move(keep);
+        }
+    }
+}
+
+void AsyncScheduler::RunTimeHeap(TimeHeap& heap, double now, int64_t frame) {
+    if (heap.empty() || heap.top().due > now + 1e-9) return;
+    std::vector<TimeWait> due, notYet;
+    while (!heap.empty() && heap.top().due <= now + 1e-9) {
+        TimeWait w = std::move(const_cast<TimeWait&>(heap.top()));
+        heap.pop();
+        if (w.minFrame > frame) notYet.push_back(std::move(w));
+        else due.push_back(std::move(w));
+    }
+    for (auto& w : notYet) heap.push(std::move(w));
+    for (auto& w : due) w.r.Resume();
+}
+
+void AsyncScheduler::EndOfFrame() {
+    if (endOfFrame_.empty()) return;
+    auto waits = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& r : waits) r.Resume();
+}
+
+void AsyncScheduler::FixedStep() {
+    if (fixedStep_.empty()) return;
+    auto waits = std::move(fixedStep_);
+    fixedStep_.clear();
+    for (auto& r : waits) r.Resume();
+}
+
+// Routines.
+
+uint64_t AsyncScheduler::Start(Behaviour& owner, Routine routine, std::string name) {
+    auto h = routine.Release();
+    if (!h) return 0;
+    auto run = std::make_shared<detail::RoutineRun>();
+    run->id = ++nextRunId_;
+    run->scheduler = this;
+    run->owner = owner.handle();
+    run->ownerId = owner.GetInstanceID();
+    run->name = std::move(name);
+    run->root = h;
+    h.promise().run = run;
+    runsByOwner_[run->ownerId].push_back(run);
+    runsById_[run->id] = run;
+    uint64_t id = run->id;
+    StepRoutine(run, h);
+    return id;
+}
+
+void AsyncScheduler::StepRoutine(const std::shared_ptr<detail::RoutineRun>& run, std::coroutine_handle<> h) {
+    if (run->stopped || run->stopRequested) return;
+    auto keep = run;
+    keep->running = true;
+    h.resume();
+    keep->running = false;
+    if (keep->finished || keep->stopRequested) EndRun(keep);
+}
+
+void AsyncScheduler::EndRun(const std::shared_ptr<detail::RoutineRun>& run) {
+    if (run->stopped) return;
+    auto keep = run;
+    keep->stopped = true;
+    runsById_.erase(keep->id);
+    auto it = runsByOwner_.find(keep->ownerId);
+    if (it != runsByOwner_.end()) {
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), keep), v.end());
+        if (v.empty()) runsByOwner_.erase(it);
+    }
+    // Destroying the outermost frame destroys the nested routines it awaits.
+    if (auto root = std::exchange(keep->root, {})) root.destroy();
+}
+
+void AsyncScheduler::StopRun(const std::shared_ptr<detail::RoutineRun>& run) {
+    if (run->stopped) return;
+    if (run->running) {
+        run->stopRequested = true;  // its step is on the stack; it ends at its next wait
+        return;
+    }
+    EndRun(run);
+}
+
+void AsyncScheduler::Stop(uint64_t ownerId, uint64_t runId) {
+    auto it = runsById_.find(runId);
+    if (it == runsById_.end()) return;
+    auto run = it->second.lock();
+    if (run && run->ownerId == ownerId) StopRun(run);
+}
+
+void AsyncScheduler::StopNamed(uint64_t ownerId, const std::string& name) {
+    auto it = runsByOwner_.find(ownerId);
+    if (it == runsByOwner_.end()) return;
+    auto runs = it->second;
+    for (auto& r : runs)
+        if (!r->name.empty() && r->name == name) StopRun(r);
+}
+
+void AsyncScheduler::StopAll(uint64_t ownerId) {
+    auto it = runsByOwner_.find(ownerId);
+    if (it == runsByOwner_.end()) return;
+    auto runs = it->second;
+    for (auto& r : runs) StopRun(r);
+}
+
+bool AsyncScheduler::IsRunning(uint64_t runId) const {
+    auto it = runsById_.find(runId);
+    if (it == runsById_.end()) return false;
+    auto run = it->second.lock();
+    return run && !run->stopped && !run->stopRequested && !run->finished;
+}
+
+size_t AsyncScheduler::RunningRoutines(uint64_t ownerId) const {
+    auto it = runsByOwner_.find(ownerId);
+    if (it == runsByOwner_.end()) return 0;
+    size_t n = 0;
+    for (auto& r : it->second)
+        if (!r->stopped && !r->stopRequested && !r->finished) ++n;
+    return n;
+}
+
+void AsyncScheduler::OnOwnerGone(Component& c) {
+    if (runsByOwner_.empty()) return;
+    StopAll(c.GetInstanceID());
+}
+
+}  // namespace engine
