@@ -20,6 +20,8 @@ struct MethodEntry {
     enum class Param { None, Int, Float, Bool, String, Object };
     Param param = Param::None;
     std::function<void(Object&, const MethodArg&)> invoke;
+    // For Param::Object: whether an object fits the parameter's pointer type.
+    std::function<bool(Object*)> accepts;
 };
 
 struct TypeInfo {
@@ -72,6 +74,8 @@ public:
         } else {
             using A = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
             e.param = ParamOf<A>();
+            if constexpr (std::is_pointer_v<A>)
+                e.accepts = [](Object* o) { return dynamic_cast<A>(o) != nullptr; };
             e.invoke = [fn](Object& o, const MethodArg& arg) { (static_cast<T&>(o).*fn)(Convert<A>(arg)); };
         }
         Entry(typeid(T)).methods[name] = std::move(e);

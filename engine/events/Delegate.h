@@ -4,10 +4,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -211,6 +213,18 @@ public:
             if (e->Live()) e->fn(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+    // Like Raise, but an exception from one handler is logged (naming `where`) and the
+    // remaining handlers still run: for engine boundaries that call game code.
+    void RaiseGuarded(std::string_view where, Args... args) const {
+        auto& es = core_->entries;
+        if (es.empty()) return;
+        auto keepAlive = core_;
+        std::vector<std::shared_ptr<Entry>> snapshot = es;
+        for (auto& e : snapshot)
+            if (e->Live()) Guarded(where, [&] { e->fn(args...); });
+        std::erase_if(es, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
+    }
 
     template <class F>
         requires std::is_invocable_v<F&, Args...>
