@@ -15,6 +15,9 @@ namespace CatUtilities {
 template <class T, class Policy>
 class SingletonBase : public engine::Behaviour {
 public:
+    // Lets subclasses of either base call `Singleton::OnCreated()`.
+    using Singleton = SingletonBase;
+
     // The registered instance; otherwise one found among the loaded objects; otherwise a new
     // one on an object named "Singleton_" + the type's full name.
     static T* Instant() {

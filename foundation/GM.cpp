@@ -1,0 +1,22 @@
+#include "foundation/GM.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/GM_Action.h"
+#include "foundation/GM_ActionQueue.h"
+#include "foundation/GM_DynamicData.h"
+#include "foundation/GM_GameplayMode.h"
+#include "foundation/GM_PackageStaticData.h"
+#include "foundation/PoolObjects.h"
+
+ENGINE_REGISTER_TYPE(GM, engine::Behaviour, "GM");
+
+void GM::VisitFields(engine::FieldVisitor& v) {
+    Singleton::VisitFields(v);
+    v.Field("action", action);
+    v.Field("actionQueue", actionQueue);
+    v.Field("packageStaticData", packageStaticData);
+    v.Field("dynamicData", dynamicData);
+    v.Field("gameplayMode", gameplayMode);
+    v.Field("pool", pool);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Shortcut keys of ParticlePool; the game declares none.
+enum class ParticleType : int {};
