@@ -1,0 +1,48 @@
+#pragma once
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "engine/events/Delegate.h"
+#include "sdk/OrderedMap.h"
+#include "sdk/SdkEnums.h"
+
+namespace QUAV {
+
+// The data of an ad event by position: 0 the unit's id text (or unit index), 1 the event's
+// value (ad object, error text, paid record; may be absent), 2 the placement text.
+using AdEventData = std::vector<std::any>;
+using AdEventHandler = engine::Delegate<void(AD_NETWORK, const AdEventData&)>;
+
+// The ad-event handlers of one format, by event.
+class WelmEventCallback {
+public:
+    // Each event's combined handler, or null for an event with no handler.
+    OrderedMap<AdUnitEvent, std::shared_ptr<AdEventHandler>> Event;
+
+    // Enters every event, in value order, with no handler; existing handlers stay.
+    void EnterAllEvents();
+    // Combines `fn` into the event's handler (a later one runs after the earlier ones).
+    template <class F>
+    engine::Connection Add(AdUnitEvent e, F&& fn) {
+        return Slot(e).Add(std::forward<F>(fn));
+    }
+    template <class T, class M>
+    engine::Connection Add(AdUnitEvent e, T* target, M method) {
+        return Slot(e).Add(target, method);
+    }
+    template <class T, class M>
+    bool Remove(AdUnitEvent e, T* target, M method) {
+        auto* h = Event.Find(e);
+        return h && *h && (*h)->Remove(target, method);
+    }
+    bool Remove(AdUnitEvent e, const engine::Connection& c);
+    bool HasHandler(AdUnitEvent e) const;
+    // Raises the event's handler when it has one; exceptions reach the caller.
+    void Invoke(AdUnitEvent e, AD_NETWORK network, const AdEventData& data) const;
+
+private:
+    AdEventHandler& Slot(AdUnitEvent e);
+};
+
+}  // namespace QUAV
