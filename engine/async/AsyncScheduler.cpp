@@ -30,6 +30,12 @@ void UnregisterTaskFrame(AsyncScheduler* scheduler, TaskStateBase* state) {
 }
 }  // namespace detail
 
+namespace {
+// The last engine's scheduler: found once rather than per wait.
+Engine* g_cachedEngine = nullptr;
+AsyncScheduler* g_cached = nullptr;
+}  // namespace
+
 AsyncScheduler::AsyncScheduler(Engine& engine) : engine_(engine) {
     hooks_.push_back(engine_.AddPhaseHook(FramePhase::AfterUpdate, [this] { UpdateStep(); }));
     hooks_.push_back(engine_.AddPhaseHook(FramePhase::EndOfFrame, [this] { EndOfFrame(); }));
@@ -40,13 +46,18 @@ AsyncScheduler::AsyncScheduler(Engine& engine) : engine_(engine) {
 
 AsyncScheduler::~AsyncScheduler() {
     shuttingDown_ = true;
+    if (g_cached == this) {
+        g_cached = nullptr;
+        g_cachedEngine = nullptr;
+    }
     for (int h : hooks_) engine_.RemovePhaseHook(h);
     engine_.onComponentDeactivated.Disconnect(deactivatedConn_);
     engine_.onComponentDestroyed.Disconnect(destroyedConn_);
     // Nothing is resumed from here on: drop the waits, then destroy the suspended frames.
     frameWaits_.clear();
-    scaled_ = {};
-    unscaled_ = {};
+    scaled_.clear();
+    unscaled_.clear();
+    slots_.clear();
     conditions_.clear();
     endOfFrame_.clear();
     fixedStep_.clear();
@@ -69,7 +80,32 @@ AsyncScheduler::~AsyncScheduler() {
     }
 }
 
-AsyncScheduler& AsyncScheduler::Current() { return Engine::Current().Module<AsyncScheduler>(); }
+AsyncScheduler& AsyncScheduler::Current() {
+    Engine& e = Engine::Current();
+    if (&e == g_cachedEngine && g_cached) return *g_cached;
+    AsyncScheduler& s = e.Module<AsyncScheduler>();
+    g_cachedEngine = &e;
+    g_cached = &s;
+    return s;
+}
+
+uint32_t AsyncScheduler::TakeSlot(detail::Resumer r) {
+    if (!freeSlots_.empty()) {
+        uint32_t i = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[i] = std::move(r);
+        return i;
+    }
+    slots_.push_back(std::move(r));
+    return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+detail::Resumer AsyncScheduler::ReleaseSlot(uint32_t slot) {
+    detail::Resumer r = std::move(slots_[slot]);
+    slots_[slot] = {};
+    freeSlots_.push_back(slot);
+    return r;
+}
 
 void AsyncScheduler::WaitFrames(int frames, detail::Resumer r) {
     if (shuttingDown_) return;
@@ -80,8 +116,10 @@ void AsyncScheduler::WaitSeconds(double seconds, bool unscaled, detail::Resumer 
     if (shuttingDown_) return;
     const auto& t = engine_.timeState();
     double now = unscaled ? t.unscaledTime : t.time;
-    TimeWait w{now + std::max(0.0, seconds), t.frameCount + 1, ++seq_, std::move(r)};
-    (unscaled ? unscaled_ : scaled_).push(std::move(w));
+    TimeWait w{now + std::max(0.0, seconds), t.frameCount + 1, ++seq_, TakeSlot(std::move(r))};
+    TimeHeap& heap = unscaled ? unscaled_ : scaled_;
+    heap.push_back(w);
+    std::push_heap(heap.begin(), heap.end(), TimeWaitLater{});
 }
 
 void AsyncScheduler::WaitEndOfFrame(detail::Resumer r) {
@@ -108,18 +146,18 @@ void AsyncScheduler::UpdateStep() {
     const int64_t frame = t.frameCount;
 
     if (!frameWaits_.empty()) {
-        auto waits = std::move(frameWaits_);
-        frameWaits_.clear();
-        std::vector<FrameWait> keep;
-        for (auto& w : waits) {
+        // Waits added while resuming go to the fresh list and are not due before next frame.
+        std::swap(frameWaits_, frameSpare_);
+        frameKeep_.clear();
+        for (auto& w : frameSpare_) {
             if (w.dueFrame <= frame) w.r.Resume();
-            else keep.push_back(std::move(w));
+            else frameKeep_.push_back(std::move(w));
         }
-        // Waits added while resuming came after the ones kept.
-        if (!keep.empty()) {
-            keep.insert(keep.end(), std::make_move_iterator(frameWaits_.begin()),
-                        std::make_move_iterator(frameWaits_.end()));
-            frameWaits_ = std::move(keep);
+        frameSpare_.clear();
+        if (!frameKeep_.empty()) {
+            for (auto& w : frameWaits_) frameKeep_.push_back(std::move(w));
+            std::swap(frameWaits_, frameKeep_);
+            frameKeep_.clear();
         }
     }
 
@@ -127,12 +165,11 @@ void AsyncScheduler::UpdateStep() {
     RunTimeHeap(unscaled_, t.unscaledTime, frame);
 
     if (!conditions_.empty()) {
-        auto waits = std::move(conditions_);
-        conditions_.clear();
-        std::vector<ConditionWait> keep;
-        for (auto& w : waits) {
+        std::swap(conditions_, conditionSpare_);
+        conditionKeep_.clear();
+        for (auto& w : conditionSpare_) {
             if (w.minFrame > frame) {
-                keep.push_back(std::move(w));
+                conditionKeep_.push_back(std::move(w));
                 continue;
             }
             // A stopped routine or a task bound to a destroyed object is never polled: the
@@ -149,41 +186,50 @@ void AsyncScheduler::UpdateStep() {
                 ready = true;
             }
             if (ready) w.r.Resume();
-            else keep.push_back(std::move(w));
+            else conditionKeep_.push_back(std::move(w));
         }
-        if (!keep.empty()) {
-            keep.insert(keep.end(), std::make_move_iterator(conditions_.begin()),
-                        std::make_move_iterator(conditions_.end()));
-            conditions_ = std::move(keep);
+        conditionSpare_.clear();
+        if (!conditionKeep_.empty()) {
+            for (auto& w : conditions_) conditionKeep_.push_back(std::move(w));
+            std::swap(conditions_, conditionKeep_);
+            conditionKeep_.clear();
         }
     }
 }
 
 void AsyncScheduler::RunTimeHeap(TimeHeap& heap, double now, int64_t frame) {
-    if (heap.empty() || heap.top().due > now + 1e-9) return;
-    std::vector<TimeWait> due, notYet;
-    while (!heap.empty() && heap.top().due <= now + 1e-9) {
-        TimeWait w = std::move(const_cast<TimeWait&>(heap.top()));
-        heap.pop();
-        if (w.minFrame > frame) notYet.push_back(std::move(w));
-        else due.push_back(std::move(w));
+    if (heap.empty() || heap.front().due > now + 1e-9) return;
+    timeDue_.clear();
+    timeNotYet_.clear();
+    while (!heap.empty() && heap.front().due <= now + 1e-9) {
+        std::pop_heap(heap.begin(), heap.end(), TimeWaitLater{});
+        TimeWait w = heap.back();
+        heap.pop_back();
+        (w.minFrame > frame ? timeNotYet_ : timeDue_).push_back(w);
     }
-    for (auto& w : notYet) heap.push(std::move(w));
-    for (auto& w : due) w.r.Resume();
+    for (const TimeWait& w : timeNotYet_) {
+        heap.push_back(w);
+        std::push_heap(heap.begin(), heap.end(), TimeWaitLater{});
+    }
+    // Resuming may add waits (and reuse slots), so the due list is copied out first.
+    std::vector<detail::Resumer> due;
+    due.reserve(timeDue_.size());
+    for (const TimeWait& w : timeDue_) due.push_back(ReleaseSlot(w.slot));
+    for (auto& r : due) r.Resume();
 }
 
 void AsyncScheduler::EndOfFrame() {
     if (endOfFrame_.empty()) return;
-    auto waits = std::move(endOfFrame_);
-    endOfFrame_.clear();
-    for (auto& r : waits) r.Resume();
+    std::swap(endOfFrame_, endSpare_);
+    for (auto& r : endSpare_) r.Resume();
+    endSpare_.clear();
 }
 
 void AsyncScheduler::FixedStep() {
     if (fixedStep_.empty()) return;
-    auto waits = std::move(fixedStep_);
-    fixedStep_.clear();
-    for (auto& r : waits) r.Resume();
+    std::swap(fixedStep_, fixedSpare_);
+    for (auto& r : fixedSpare_) r.Resume();
+    fixedSpare_.clear();
 }
 
 // Routines.
@@ -209,6 +255,10 @@ uint64_t AsyncScheduler::Start(Behaviour& owner, Routine routine, std::string na
 void AsyncScheduler::StepRoutine(const std::shared_ptr<detail::RoutineRun>& run, std::coroutine_handle<> h) {
     if (run->stopped || run->stopRequested) return;
     auto keep = run;
+    if (!Object::IsAlive(keep->owner)) {
+        EndRun(keep);
+        return;
+    }
     keep->running = true;
     h.resume();
     keep->running = false;

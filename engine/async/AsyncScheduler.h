@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,11 +69,12 @@ private:
         int64_t dueFrame;
         detail::Resumer r;
     };
+    // Heap entries stay small; the resumers live in slots.
     struct TimeWait {
         double due;
         int64_t minFrame;
         uint64_t seq;
-        detail::Resumer r;
+        uint32_t slot;
     };
     struct TimeWaitLater {
         bool operator()(const TimeWait& a, const TimeWait& b) const {
@@ -88,7 +88,7 @@ private:
         detail::Resumer r;
         std::exception_ptr* error;
     };
-    using TimeHeap = std::priority_queue<TimeWait, std::vector<TimeWait>, TimeWaitLater>;
+    using TimeHeap = std::vector<TimeWait>;
 
     void UpdateStep();
     void RunTimeHeap(TimeHeap& heap, double now, int64_t frame);
@@ -100,10 +100,17 @@ private:
 
     Engine& engine_;
     bool shuttingDown_ = false;
-    std::vector<FrameWait> frameWaits_;
+    uint32_t TakeSlot(detail::Resumer r);
+    detail::Resumer ReleaseSlot(uint32_t slot);
+
+    // Each list has a spare that keeps its capacity between frames.
+    std::vector<FrameWait> frameWaits_, frameSpare_, frameKeep_;
     TimeHeap scaled_, unscaled_;
-    std::vector<ConditionWait> conditions_;
-    std::vector<detail::Resumer> endOfFrame_, fixedStep_;
+    std::vector<TimeWait> timeDue_, timeNotYet_;
+    std::vector<detail::Resumer> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ConditionWait> conditions_, conditionSpare_, conditionKeep_;
+    std::vector<detail::Resumer> endOfFrame_, endSpare_, fixedStep_, fixedSpare_;
     uint64_t seq_ = 0;
 
     std::unordered_map<uint64_t, std::vector<std::shared_ptr<detail::RoutineRun>>> runsByOwner_;

@@ -21,12 +21,13 @@ bool CanStartRoutine(Behaviour& b) {
 }  // namespace
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
-    if (!routine.valid() || !CanStartRoutine(*this)) return {};
+    // Once destroyed (its OnDestroy included) nothing would ever stop it.
+    if (!routine.valid() || destroyed_ || !CanStartRoutine(*this)) return {};
     return {AsyncScheduler::Current().Start(*this, std::move(routine), {})};
 }
 
 RoutineHandle Behaviour::StartCoroutine(const std::string& name) {
-    if (!CanStartRoutine(*this)) return {};
+    if (destroyed_ || !CanStartRoutine(*this)) return {};
     const detail::RoutineFactory* make = detail::FindNamedRoutine(*this, name);
     if (!make) {
         Log::Error("Coroutine '{}' couldn't be started!", name);

@@ -381,3 +381,24 @@ TEST_F(Routines, ARoutineCanAwaitATask) {
 }
 
 }  // namespace
+
+namespace {
+
+class StartsOnDestroy : public Stepper {
+public:
+    RoutineHandle* late = nullptr;
+    void OnDestroy() override { *late = StartCoroutine(Ticker()); }
+};
+ENGINE_REGISTER_TYPE(StartsOnDestroy, Stepper, "Tests.Async.StartsOnDestroy");
+
+TEST_F(Routines, NothingStartsFromOnDestroy) {
+    RoutineHandle late{99};
+    auto* d = go_->AddComponent<StartsOnDestroy>();
+    d->late = &late;
+    Object::Destroy(d);
+    Step(3);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(eng().Module<AsyncScheduler>().pendingWaits(), 0u);
+}
+
+}  // namespace
