@@ -12,7 +12,7 @@
 ENGINE_REGISTER_TYPE(GM, engine::Behaviour, "GM");
 
 void GM::VisitFields(engine::FieldVisitor& v) {
-    Singleton::VisitFields(v);
+    SingletonBase::VisitFields(v);
     v.Field("action", action);
     v.Field("actionQueue", actionQueue);
     v.Field("packageStaticData", packageStaticData);

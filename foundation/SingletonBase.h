@@ -15,9 +15,6 @@ namespace CatUtilities {
 template <class T, class Policy>
 class SingletonBase : public engine::Behaviour {
 public:
-    // Lets subclasses of either base call `Singleton::OnCreated()`.
-    using Singleton = SingletonBase;
-
     // The registered instance; otherwise one found among the loaded objects; otherwise a new
     // one on an object named "Singleton_" + the type's full name.
     static T* Instant() {
@@ -47,7 +44,8 @@ public:
     static bool HasInstance() { return TryGetInstance() != nullptr; }
 
     // Runs when the engine creates the component: registers it, or destroys the object of a
-    // second instance (at the end of the frame). Overrides call this first.
+    // second instance (at the end of the frame). Overrides call this first
+    // (`SingletonBase::OnCreated()` or `Singleton<T>::OnCreated()`).
     virtual void OnCreated() {
         auto& reg = SingletonRegistry::Current();
         T* current = static_cast<T*>(reg.Get(typeid(T)));
