@@ -402,3 +402,35 @@ TEST_F(Routines, NothingStartsFromOnDestroy) {
 }
 
 }  // namespace
+
+namespace {
+
+class PhaseProbe : public Behaviour {
+public:
+    std::vector<std::string> order;
+    void Update() override { order.push_back("update"); }
+    void LateUpdate() override { order.push_back("late"); }
+    void Called() { order.push_back("invoked"); }
+    Routine Wait() {
+        co_await NextFrame();
+        order.push_back("routine");
+    }
+};
+ENGINE_REGISTER_TYPE(PhaseProbe, Behaviour, "Tests.Async.PhaseProbe");
+ENGINE_REGISTER_METHOD(PhaseProbe, Called);
+
+TEST_F(Routines, ResumeAfterUpdatesThenDelayedCallsThenLateUpdates) {
+    auto* p = go_->AddComponent<PhaseProbe>();
+    Step();
+    p->order.clear();
+    p->StartCoroutine(p->Wait());
+    p->Invoke("Called", 0.f);
+    auto task = [](PhaseProbe* p) -> Task<void> {
+        co_await Delay(0);
+        p->order.push_back("task");
+    }(p);
+    Step();
+    EXPECT_EQ(p->order, (std::vector<std::string>{"update", "routine", "task", "invoked", "late"}));
+}
+
+}  // namespace
