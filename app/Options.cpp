@@ -33,6 +33,7 @@ const char* UsageText() {
            "  --seed N            random seed (default 1)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
            "  --scene NAME        start scene (default SplashScene)\n"
+           "  --input FILE        scripted input: a JSON file of timed device events\n"
            "  --log-level LEVEL   info, warning, error or off\n"
            "  --help              this text\n";
 }
@@ -76,6 +77,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = v;
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            o.inputFile = v;
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
             o.startScene = v;

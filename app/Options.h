@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    std::filesystem::path inputFile;  // scripted input; empty for none
     uint64_t seed = 1;
     int screenWidth = 1920;
     int screenHeight = 1080;

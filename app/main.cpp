@@ -1,16 +1,20 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameInfo.h"
 #include "app/Options.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "gameplay/input/InputReader.h"
 
 namespace {
 
@@ -37,6 +41,22 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return eng.exitCode();
+}
+
+// The one input reader, enabled before any scene so that it is ready when the cat subscribes;
+// the run's summary reports its last move and its fire presses.
+void WatchPlayerInput() {
+    auto* reader = engine::Resources::Load<GameInputSpace::InputReader>("InputReader");
+    if (!reader) return;  // Resources has logged why
+    struct Seen {
+        engine::Vector2 move;
+        int fire = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    reader->MoveEvent.Add([seen](engine::Vector2 v) { seen->move = v; });
+    reader->FireEvent.Add([seen] { ++seen->fire; });
+    engine::RunSummary::AddField("move", [seen] { return fmt::format("{:.2f},{:.2f}", seen->move.x, seen->move.y); });
+    engine::RunSummary::AddField("fire", [seen] { return std::to_string(seen->fire); });
 }
 
 }  // namespace
@@ -70,6 +90,14 @@ int main(int argc, char** argv) {
     eng.clock().SetUtc(1767225600);  // a fixed wall clock keeps headless runs repeatable
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
     engine::Log::Info("{} {} starting ({})", GameName(), GameVersion(), headless ? "headless" : "window");
+    if (!opts->inputFile.empty()) {
+        std::string inputError;
+        if (!eng.Module<engine::ScriptedInput>().LoadFile(opts->inputFile, inputError)) {
+            std::fprintf(stderr, "game: %s\n", inputError.c_str());
+            return 2;
+        }
+    }
+    WatchPlayerInput();
 
     if (!engine::SceneManager::LoadScene(opts->startScene)) {
         std::fprintf(stderr, "game: start scene '%s' could not be loaded from %s\n", opts->startScene.c_str(),

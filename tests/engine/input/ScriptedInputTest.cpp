@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/input/ScriptedInput.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class ScriptedInputTest : public testing_support::EngineTest {
+protected:
+    ScriptedInput& script() { return eng().Module<ScriptedInput>(); }
+    void Load(const std::string& json) {
+        std::string error;
+        ASSERT_TRUE(script().LoadText(json, "test.json", error)) << error;
+    }
+};
+
+TEST_F(ScriptedInputTest, TimedEventsDriveTheDeviceState) {
+    Load(R"({"events": [
+        {"frame": 0, "type": "press", "key": "w"},
+        {"frame": 2, "type": "tap", "control": "<Gamepad>/buttonEast"},
+        {"time": 0.1, "type": "stick", "stick": "left", "value": [0.5, -0.5]},
+        {"time": 0.1, "type": "pointerDown", "button": 0, "position": [10, 20]},
+        {"time": 0.2, "type": "touchBegin", "finger": 3, "position": [100, 200]},
+        {"time": 0.25, "type": "touchEnd", "finger": 3},
+        {"time": 0.3, "type": "release", "key": "w"},
+        {"time": 0.3, "type": "pointerUp"}]})");
+    Step();  // frame 0
+    EXPECT_TRUE(input().GetKeyDown(KeyCode::W));
+    Step(2);  // frame 2: the tap presses
+    EXPECT_TRUE(input().GetGamepadButtonDown(GamepadButton::East));
+    Step();  // and releases on the next frame
+    EXPECT_FALSE(input().GetGamepadButton(GamepadButton::East));
+
+    Step(2);  // 0.1 s: frame 6
+    EXPECT_EQ(input().leftStick(), Vector2(0.5f, -0.5f));
+    EXPECT_TRUE(input().GetMouseButtonDown(0));
+    EXPECT_EQ(input().mousePosition(), Vector2(10.f, 20.f));
+    EXPECT_TRUE(input().GetKey(KeyCode::W));
+
+    Step(6);  // 0.2 s
+    ASSERT_EQ(input().touches().size(), 1u);
+    EXPECT_EQ(input().touches()[0].fingerId, 3);
+    EXPECT_EQ(input().touches()[0].phase, TouchPhase::Began);
+    Step(3);  // 0.25 s
+    ASSERT_EQ(input().touches().size(), 1u);
+    EXPECT_EQ(input().touches()[0].phase, TouchPhase::Ended);
+
+    EXPECT_FALSE(script().finished());
+    Step(3);  // 0.3 s
+    EXPECT_TRUE(input().GetKeyUp(KeyCode::W));
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+    EXPECT_TRUE(script().finished());
+}
+
+TEST_F(ScriptedInputTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
+    struct Row {
+        const char* json;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"[1, 2", "not valid JSON"},
+        {R"({"steps": []})", "no \"events\" list"},
+        {R"({"events": [{"type": "press", "key": "w"}]})", "event 1: needs a \"time\" or a \"frame\""},
+        {R"({"events": [{"time": -1, "type": "press", "key": "w"}]})", "\"time\" must be"},
+        {R"({"events": [{"time": 0, "type": "jump"}]})", "unknown type 'jump'"},
+        {R"({"events": [{"time": 0, "type": "press", "key": "w"}, {"time": 0, "type": "press", "key": "bogus"}]})",
+         "event 2: unknown key 'bogus'"},
+        {R"({"events": [{"time": 0, "type": "press", "control": "<Gamepad>/wing"}]})", "not a known control"},
+        {R"({"events": [{"time": 0, "type": "value", "control": "<Mouse>/delta", "value": [1, 1]}]})", "cannot be set"},
+        {R"({"events": [{"time": 0, "type": "touchBegin", "finger": 0}]})", "needs a \"position\""},
+        {R"({"events": [{"time": 0, "type": "click"}]})", "needs the \"path\""},
+    };
+    for (auto& r : rows) {
+        std::string error;
+        EXPECT_FALSE(script().LoadText(r.json, "broken.json", error)) << r.json;
+        EXPECT_NE(error.find("'broken.json'"), std::string::npos) << error;
+        EXPECT_NE(error.find(r.fault), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(script().LoadFile(dataDir() / "missing.json", error));
+    EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+}
+
+TEST_F(ScriptedInputTest, LoadsFromAFile) {
+    auto file = dataDir() / "script.json";
+    std::ofstream(file) << R"({"events": [{"time": 0, "type": "press", "key": "space"}]})";
+    std::string error;
+    ASSERT_TRUE(script().LoadFile(file, error)) << error;
+    Step();
+    EXPECT_TRUE(input().GetKey(KeyCode::Space));
+}
+
+}  // namespace
