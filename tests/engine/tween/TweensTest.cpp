@@ -323,7 +323,10 @@ TEST_F(TweensTest, TargetDestroyedByAnEarlierCallbackInTheSameFrameIsNotTouched)
         int hits = 0;
     };
     auto* h = go->AddComponent<Holder>();
-    Linear(1.f, 1.f).OnUpdate([&] { Object::DestroyImmediate(go); });
+    Ref<GameObject> ref(go);
+    Linear(1.f, 1.f).OnUpdate([ref] {
+        if (ref) Object::DestroyImmediate(ref.Get());
+    });
     Tweens::To([h] { return 0.f; }, [h](float) { ++h->hits; }, 1.f, 1.f).SetTarget(h).OnComplete(Note("complete"));
     Step(3);
     EXPECT_TRUE(events.empty());
