@@ -7,14 +7,16 @@
 #include "foundation/GM_DynamicData.h"
 #include "foundation/GM_GameplayMode.h"
 #include "foundation/GM_PackageStaticData.h"
+#include "foundation/GM_UI.h"
 #include "foundation/PoolObjects.h"
 
 ENGINE_REGISTER_TYPE(GM, engine::Behaviour, "GM");
 
 void GM::VisitFields(engine::FieldVisitor& v) {
-    SingletonBase::VisitFields(v);
+    Singleton::VisitFields(v);
     v.Field("action", action);
     v.Field("actionQueue", actionQueue);
+    v.Field("ui", ui);
     v.Field("packageStaticData", packageStaticData);
     v.Field("dynamicData", dynamicData);
     v.Field("gameplayMode", gameplayMode);

@@ -47,7 +47,7 @@ const bool kSummaryFields = [] {
 
 void GameManager::OnCreated() {
     // 1. Register, or lose a duplicate's object.
-    SingletonBase::OnCreated();
+    Singleton::OnCreated();
 
     // 2. The creative build's values, written before the load reads them back.
     if (isCreativeBuild) {
@@ -140,7 +140,7 @@ engine::Task<void> GameManager::WaitForState(GameState desiredState) {
 }
 
 void GameManager::VisitFields(engine::FieldVisitor& v) {
-    SingletonBase::VisitFields(v);
+    Singleton::VisitFields(v);
     v.Field("isCreativeBuild", isCreativeBuild);
     v.Field("isTest", isTest);
     v.Field("skillData", skillData);

@@ -7,7 +7,7 @@
 ENGINE_REGISTER_TYPE(MoneySystem, engine::Behaviour, "MoneySystem");
 
 void MoneySystem::OnCreated() {
-    SingletonBase::OnCreated();
+    Singleton::OnCreated();
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
@@ -31,7 +31,7 @@ int MoneySystem::GetCurrentMoneyAmount() const {
 }
 
 void MoneySystem::VisitFields(engine::FieldVisitor& v) {
-    SingletonBase::VisitFields(v);
+    Singleton::VisitFields(v);
     v.Field("isHackUnlimited", isHackUnlimited);
     v.Field("OnMoneyChange", OnMoneyChange);
 }

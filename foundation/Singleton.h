@@ -7,8 +7,9 @@ struct GameSingletonPolicy {
     static constexpr const char* prefix = "";
 };
 
-// Base of the game's managers.
+// Base of the game's managers. A class (not an alias), so subclasses can name it both as
+// `Singleton::OnCreated()` and `Singleton<T>::OnCreated()`.
 template <class T>
-using Singleton = SingletonBase<T, GameSingletonPolicy>;
+class Singleton : public SingletonBase<T, GameSingletonPolicy> {};
 
 }  // namespace CatUtilities

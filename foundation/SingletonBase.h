@@ -45,7 +45,7 @@ public:
 
     // Runs when the engine creates the component: registers it, or destroys the object of a
     // second instance (at the end of the frame). Overrides call this first
-    // (`SingletonBase::OnCreated()` or `Singleton<T>::OnCreated()`).
+    // (`Singleton::OnCreated()`).
     virtual void OnCreated() {
         auto& reg = SingletonRegistry::Current();
         T* current = static_cast<T*>(reg.Get(typeid(T)));
