@@ -10,19 +10,17 @@ ENGINE_REGISTER_TYPE(ParticleSystem, Behaviour, "ParticleSystem");
 
 void ParticleSystem::Play() {
     playing_ = true;
-    time_ = 0.f;
+    startedAt_ = Time::time();
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
 
+bool ParticleSystem::isPlaying() const { return playing_ && (loop || time() < duration); }
+
+float ParticleSystem::time() const { return playing_ ? static_cast<float>(Time::time() - startedAt_) : 0.f; }
+
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
-}
-
-void ParticleSystem::Update() {
-    if (!playing_) return;
-    time_ += Time::deltaTime();
-    if (!loop && time_ >= duration) playing_ = false;
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {

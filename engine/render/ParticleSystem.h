@@ -4,8 +4,8 @@
 namespace engine {
 
 // A particle emitter reduced to its timing: play, stop, and whether it is still playing. A
-// non-looping system stops by itself `duration` seconds (scaled) after Play. Copies start
-// stopped unless playOnAwake is set.
+// non-looping system counts as stopped `duration` seconds (scaled) after Play, whether or not
+// its object is active. Copies start stopped unless playOnAwake is set.
 class ParticleSystem : public Behaviour {
 public:
     float duration = 1.f;
@@ -14,17 +14,16 @@ public:
 
     void Play();
     void Stop();
-    bool isPlaying() const { return playing_; }
-    // Seconds since the last Play.
-    float time() const { return time_; }
+    bool isPlaying() const;
+    // Scaled seconds since the last Play.
+    float time() const;
 
     void Awake() override;
-    void Update() override;
     void VisitFields(FieldVisitor& v) override;
 
 private:
     bool playing_ = false;
-    float time_ = 0.f;
+    double startedAt_ = 0.0;
 };
 
 }  // namespace engine
