@@ -101,8 +101,12 @@ public:
     using FnPtr = void (*)(Args...);
 
     Delegate() : core_(std::make_shared<Core>()) {}
-    Delegate(Delegate&&) noexcept = default;
-    Delegate& operator=(Delegate&&) noexcept = default;
+    // A moved-from delegate is empty and still usable.
+    Delegate(Delegate&& o) : core_(std::exchange(o.core_, std::make_shared<Core>())) {}
+    Delegate& operator=(Delegate&& o) {
+        if (this != &o) core_ = std::exchange(o.core_, std::make_shared<Core>());
+        return *this;
+    }
     Delegate(const Delegate&) = delete;
     Delegate& operator=(const Delegate&) = delete;
 

@@ -58,8 +58,25 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
+namespace {
+// Authored keys replace the default ones whole: a key without tangents gets flat ones, not
+// the tangents of the default key it lands on.
+struct KeysAccess final : ListAccess {
+    std::vector<Keyframe>& keys;
+    bool reading;
+    KeysAccess(std::vector<Keyframe>& k, bool r) : keys(k), reading(r) {}
+    size_t Size() const override { return keys.size(); }
+    void Resize(size_t n) override {
+        if (reading) keys.clear();
+        keys.resize(n);
+    }
+    void Element(size_t i, FieldVisitor& v) override { v.Field("", keys[i]); }
+};
+}  // namespace
+
 void AnimationCurve::VisitFields(FieldVisitor& v) {
-    v.Field("keys", keys_);
+    KeysAccess access(keys_, v.IsReading());
+    v.List("keys", access);
     if (v.IsReading()) Sort();
 }
 

@@ -13,6 +13,16 @@ using namespace engine;
 
 namespace {
 
+class CurveHolder : public Behaviour {
+public:
+    AnimationCurve curve = AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
+    void VisitFields(FieldVisitor& v) override {
+        Behaviour::VisitFields(v);
+        v.Field("curve", curve);
+    }
+};
+ENGINE_REGISTER_TYPE(CurveHolder, Behaviour, "Tests.Tween.CurveHolder");
+
 // Frames are 1/60 s; tween times below are whole frames where it matters.
 class TweensTest : public testing_support::EngineTest {
 protected:
@@ -252,6 +262,16 @@ TEST_F(TweensTest, CurveAsEase) {
     EXPECT_NEAR(value, 0.15625f, 0.01f);
     Step(45);
     EXPECT_FLOAT_EQ(value, 1.f);
+}
+
+TEST_F(TweensTest, AuthoredCurveIsReadFromContentAndCopiedWithItsObject) {
+    auto* go = LoadOne(R"({"objects": [{"name": "Anim", "components": [{"type": "Tests.Tween.CurveHolder",
+        "curve": {"keys": [{"time": 1, "value": 1}, {"time": 0, "value": 0}]}}]}]})");
+    auto* holder = go->GetComponent<CurveHolder>();
+    ASSERT_EQ(holder->curve.length(), 2u);
+    EXPECT_NEAR(holder->curve.Evaluate(0.25f), 0.15625f, 1e-5f);  // flat tangents: ease in and out
+    auto* copy = GameObject::Instantiate(go);
+    EXPECT_NEAR(copy->GetComponent<CurveHolder>()->curve.Evaluate(0.75f), 0.84375f, 1e-5f);
 }
 
 TEST_F(TweensTest, IntegerVectorAndColourTweens) {
