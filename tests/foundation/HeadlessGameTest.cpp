@@ -1,0 +1,119 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/storage/PrefsStore.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game binary sits beside the test binaries.
+fs::path GameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "game"; }
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+    std::string Summary() const {
+        auto at = output.find("summary:");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    }
+};
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+RunResult RunGame(const fs::path& dataDir, const fs::path& contentDir = {}) {
+    std::string cmd = Quoted(GameBinary()) + " --headless --frames 60 --log-level info --data-dir " + Quoted(dataDir);
+    if (!contentDir.empty()) cmd += " --content " + Quoted(contentDir);
+    cmd += " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+void SeedProgress(const fs::path& dataDir) {
+    engine::PrefsStore store(dataDir);
+    store.SetInt("Level", 3);
+    store.SetInt("XP", 7);
+    store.SetInt("Money", 120);
+}
+
+// A copy of the game's content to change for one run.
+fs::path CopyContent(const fs::path& into) {
+    fs::path dst = into / "content";
+    fs::copy(CAT_CONTENT_DIR, dst, fs::copy_options::recursive);
+    return dst;
+}
+
+void SetCreativeBuild(const fs::path& content) {
+    fs::path scene = content / "scenes" / "BaseScene.json";
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
+    bool found = false;
+    for (auto& obj : doc["objects"])
+        for (auto& c : obj.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "GameManager") found = true;
+    ASSERT_TRUE(found);
+    for (auto& obj : doc["objects"])
+        if (obj.contains("components"))
+            for (auto& c : obj["components"])
+                if (c.value("type", "") == "GameManager") c["isCreativeBuild"] = true;
+    std::ofstream(scene) << doc.dump(2);
+}
+
+}  // namespace
+
+class HeadlessGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(GameBinary())) GTEST_SKIP() << "no game binary beside " << fs::read_symlink("/proc/self/exe");
+    }
+    testing_support::TempFolder data_;
+    testing_support::TempFolder scratch_;
+};
+
+TEST_F(HeadlessGame, StoredProgressReachesTheSummary) {
+    SeedProgress(data_.path());
+    RunResult r = RunGame(data_.path());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string s = r.Summary();
+    EXPECT_NE(s.find("scene=BaseScene"), std::string::npos) << r.output;
+    EXPECT_NE(s.find("state=GamePlay"), std::string::npos) << s;
+    EXPECT_NE(s.find("level=3"), std::string::npos) << s;
+    EXPECT_NE(s.find("xp=7"), std::string::npos) << s;
+    EXPECT_NE(s.find("coins=120"), std::string::npos) << s;
+    EXPECT_NE(r.output.find("GameState.GamePlay"), std::string::npos);
+}
+
+TEST_F(HeadlessGame, TheCreativeBuildStartsWith9999Coins) {
+    SeedProgress(data_.path());
+    fs::path content = CopyContent(scratch_.path());
+    SetCreativeBuild(content);
+    RunResult r = RunGame(data_.path(), content);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.Summary().find("coins=9999"), std::string::npos) << r.Summary();
+    EXPECT_NE(r.Summary().find("level=3"), std::string::npos) << r.Summary();
+}
+
+TEST_F(HeadlessGame, MissingPlayerDataEndsTheRunWithAnError) {
+    SeedProgress(data_.path());
+    fs::path content = CopyContent(scratch_.path());
+    fs::remove(content / "resources" / "UserData.json");
+    RunResult r = RunGame(data_.path(), content);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\"UserData\" is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.Summary().find("state=MainMenu"), std::string::npos) << r.Summary();
+    // The stored progress is untouched.
+    engine::PrefsStore store(data_.path());
+    EXPECT_EQ(store.GetInt("Money"), 120);
+}
