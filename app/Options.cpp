@@ -30,6 +30,7 @@ const char* UsageText() {
            "  --seconds S         headless: run S simulated seconds\n"
            "  --data-dir DIR      folder for saved progress (default: the user's data folder)\n"
            "  --content DIR       content folder (default: the source tree's content/)\n"
+           "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"
            "  --seed N            random seed (default 1)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
            "  --scene NAME        start scene (default SplashScene)\n"
@@ -77,6 +78,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = v;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            o.remoteConfigFile = v;
         } else if (a == "--input") {
             if (!value(v)) return std::nullopt;
             o.inputFile = v;

@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    std::filesystem::path remoteConfigFile;  // the remote-configuration table to serve; empty: the content's
     std::filesystem::path inputFile;  // scripted input; empty for none
     uint64_t seed = 1;
     int screenWidth = 1920;

@@ -12,6 +12,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "gameplay/input/InputReader.h"
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
     engine::Engine eng(settings);
     eng.clock().SetUtc(1767225600);  // a fixed wall clock keeps headless runs repeatable
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
+    if (!opts->remoteConfigFile.empty()) {
+        std::string remoteError;
+        if (!eng.Module<engine::RemoteConfigService>().UseServerFile(opts->remoteConfigFile, remoteError)) {
+            std::fprintf(stderr, "game: --remote-config: %s\n", remoteError.c_str());
+            return 2;
+        }
+    }
     engine::Log::Info("{} {} starting ({})", GameName(), GameVersion(), headless ? "headless" : "window");
     if (!opts->inputFile.empty()) {
         std::string inputError;

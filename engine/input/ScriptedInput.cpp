@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UITestDriver.h"
 
 namespace engine {
 namespace {
@@ -217,7 +218,18 @@ void ScriptedInput::Fire(const Event& e) {
 }
 
 void ScriptedInput::Click(const std::string& path) {
-    Log::Warning("Scripted input: click on '{}' is not available: there is no UI event system", path);
+    // A press at the object's centre now and the release next frame, through the pointer, so
+    // the event system's raycast decides what is hit (as a finger would).
+    UITestDriver ui(engine_);
+    GameObject* go = ui.Find(path);
+    if (!go) {
+        Log::Warning("Scripted input: no UI object at '{}' to click", path);
+        return;
+    }
+    DeviceState& d = engine_.input();
+    d.SetPointerPosition(ui.CenterOf(go));
+    d.SetMouseButton(0, true);
+    if (auto button = InputControlPath::Parse("<Mouse>/leftButton")) releaseNext_.push_back(*button);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "gameplay/input/InputReader.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "sdk/remote/FireBaseBridge.h"
 
 namespace GameInputSpace {
 
@@ -10,8 +11,7 @@ namespace {
 
 // The analytics send of a press: the bridge's one-parameter event ("value" = "1").
 void SendToAnalytics(std::string_view eventName) {
-    // Wire point for the analytics bridge: FireBaseBridge::LogEventWithOneParam(eventName).
-    (void)eventName;
+    QUAV::FireBaseBridge::Instant()->LogEventWithOneParam(std::string(eventName));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -83,6 +84,25 @@ TEST_F(ScriptedInputTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
     std::string error;
     EXPECT_FALSE(script().LoadFile(dataDir() / "missing.json", error));
     EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+}
+
+TEST_F(ScriptedInputTest, ClicksAUiObjectByItsPath) {
+    GameObject* ui = LoadOne(R"({"objects": [
+      {"name": "UI", "components": [{"type": "RectTransform"}, {"type": "CanvasScaler"}, {"type": "Canvas"}],
+       "children": [{"name": "Fire", "components": [
+          {"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [200, 100]},
+          {"type": "Image"}, {"type": "Button"}]}]}]})");
+    ASSERT_NE(ui, nullptr);
+    auto* button = ui->transform()->Find("Fire")->gameObject()->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Load(R"({"events": [{"frame": 0, "type": "click", "path": "UI/Fire"},
+                        {"frame": 3, "type": "click", "path": "UI/Nowhere"}]})");
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+    Step(3);
+    EXPECT_TRUE(log().ContainsSubstring("Scripted input: no UI object at 'UI/Nowhere' to click"));
 }
 
 TEST_F(ScriptedInputTest, LoadsFromAFile) {

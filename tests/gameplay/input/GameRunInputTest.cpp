@@ -60,6 +60,7 @@ TEST(GameRunInputTest, ScriptedPressesFireThreeTimesAndTheMoveEndsAtZero) {
                     Quote((folder.path() / "data").string()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scripted input: 5 events"), std::string::npos) << r.output;
+    EXPECT_EQ(Count(r.output, "[Pelmar3rdLib]==> LogEvent user_click <=="), 3) << r.output;
     EXPECT_NE(r.output.find(" fire=3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" move=0.00,0.00"), std::string::npos) << r.output;
     EXPECT_EQ(Count(r.output, "Exception"), 0) << r.output;
