@@ -33,6 +33,7 @@ const char* UsageText() {
            "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"
            "  --seed N            random seed (default 1)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
+           "  --screenshot PATH   save the last frame of a window run as PNG\n"
            "  --scene NAME        start scene (default SplashScene)\n"
            "  --input FILE        scripted input: a JSON file of timed device events\n"
            "  --log-level LEVEL   info, warning, error or off\n"
@@ -104,6 +105,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.screenWidth = w;
             o.screenHeight = h;
+            o.screenGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
         } else if (a == "--log-level") {
             if (!value(v)) return std::nullopt;
             if (!engine::Log::ParseLevel(v, o.logLevel)) {

@@ -15,6 +15,8 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::filesystem::path remoteConfigFile;  // the remote-configuration table to serve; empty: the content's
+    std::filesystem::path screenshot;  // PNG of the last frame, window runs only
+    bool screenGiven = false;
     std::filesystem::path inputFile;  // scripted input; empty for none
     uint64_t seed = 1;
     int screenWidth = 1920;

@@ -15,22 +15,14 @@
 #include "engine/services/RemoteConfigService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "engine/window/GameWindow.h"
 #include "gameplay/input/InputReader.h"
 
 namespace {
 
-int RunHeadless(engine::Engine& eng, const Options& o) {
-    int64_t frames = 0;
-    if (o.frames) {
-        for (; frames < *o.frames && !eng.quitRequested(); ++frames) eng.Step();
-    } else {
-        double seconds = o.seconds.value_or(10.0);
-        double end = eng.timeState().unscaledTime + seconds - 1e-6;
-        while (eng.timeState().unscaledTime < end && !eng.quitRequested()) {
-            eng.Step();
-            ++frames;
-        }
-    }
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+void PrintSummary(engine::Engine& eng, int64_t frames) {
     std::string line = "summary: frames=" + std::to_string(frames);
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     line += " scene=" + (scene ? scene->name() : std::string("none"));
@@ -41,6 +33,36 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+int RunHeadless(engine::Engine& eng, const Options& o) {
+    int64_t frames = 0;
+    if (o.frames) {
+        for (; frames < *o.frames && !eng.quitRequested(); ++frames) eng.Step(kHeadlessFrame);
+    } else {
+        double seconds = o.seconds.value_or(10.0);
+        double end = eng.timeState().unscaledTime + seconds - 1e-6;
+        while (eng.timeState().unscaledTime < end && !eng.quitRequested()) {
+            eng.Step(kHeadlessFrame);
+            ++frames;
+        }
+    }
+    PrintSummary(eng, frames);
+    return eng.exitCode();
+}
+
+// Real-clock frames until the window closes (or the frame or time limit, when given).
+int RunWindow(engine::Engine& eng, engine::GameWindow& window, const Options& o) {
+    int64_t frames = 0;
+    while (!eng.quitRequested() && window.PumpEvents()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && eng.timeState().unscaledTime >= *o.seconds) break;
+        eng.Step();
+        window.RenderAndPresent();
+        ++frames;
+    }
+    if (!o.screenshot.empty() && !window.SaveScreenshot(o.screenshot)) return 1;
+    PrintSummary(eng, frames);
     return eng.exitCode();
 }
 
@@ -86,9 +108,15 @@ int main(int argc, char** argv) {
     settings.contentFolder = opts->contentDir;
     settings.screenWidth = opts->screenWidth;
     settings.screenHeight = opts->screenHeight;
-    settings.fixedFrameTime = 1.f / 60.f;
+    if (!headless && !opts->screenGiven) {
+        settings.screenWidth = 1280;
+        settings.screenHeight = 720;
+    }
+    // The window runs on the real clock; headless runs on fixed frames and a fixed wall clock.
+    settings.fixedFrameTime = headless ? kHeadlessFrame : 0.f;
     engine::Engine eng(settings);
-    eng.clock().SetUtc(1767225600);  // a fixed wall clock keeps headless runs repeatable
+    if (headless) eng.clock().SetUtc(1767225600);
+    if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
     if (!opts->remoteConfigFile.empty()) {
         std::string remoteError;
@@ -111,6 +139,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game: start scene '%s' could not be loaded from %s\n", opts->startScene.c_str(),
                      (eng.contentFolder() / "scenes" / (opts->startScene + ".json")).c_str());
         return 1;
+    }
+    if (!headless) {
+        engine::GameWindow window;
+        if (window.Open(eng, settings.screenWidth, settings.screenHeight, GameName())) return RunWindow(eng, window, *opts);
+        engine::Log::Warning("Running headless instead");
+        eng.clock().SetUtc(1767225600);
     }
     return RunHeadless(eng, *opts);
 }

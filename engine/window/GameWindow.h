@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// The desktop window: an SDL2 window with an OpenGL context. It feeds keyboard, mouse and
+// touch events into the engine's device state and draws the scene and the UI each frame.
+class GameWindow {
+public:
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // False (with a logged reason) when no window can be opened; callers then run headless.
+    bool Open(Engine& engine, int width, int height, const std::string& title);
+    // Reads pending events into the device state; false once the window was asked to close.
+    bool PumpEvents();
+    // Draws the current frame and shows it.
+    void RenderAndPresent();
+    // Writes the last drawn frame as a PNG file.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Encodes 8-bit RGBA rows (top row first) as a PNG file with stored (uncompressed) blocks.
+bool WritePng(const std::filesystem::path& path, int width, int height, const unsigned char* rgba);
+
+}  // namespace engine
