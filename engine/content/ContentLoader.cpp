@@ -198,6 +198,8 @@ public:
     void List(std::string_view n, ListAccess& list) override {
         if (auto* j = Take(n)) {
             if (!j->is_array()) ctx_.Fail(At(n), "expected a list");
+            // Authored elements replace the defaults whole: each starts from a fresh element.
+            list.Resize(0);
             list.Resize(j->size());
             for (size_t i = 0; i < j->size(); ++i) {
                 JsonReader element(ctx_, (*j)[i], At(n) + "[" + std::to_string(i) + "]", true);

@@ -132,6 +132,17 @@ TEST_F(Content, AuthoredFieldsOfEveryKindAreRead) {
     EXPECT_EQ(a->icon.Get(), Resources::Load<Sprite>("UI/icon")) << "one instance per path";
 }
 
+TEST_F(Content, AuthoredListElementsStartFromFreshDefaults) {
+    struct WithDefaults : Behaviour {
+        std::vector<Tuning> levels = std::vector<Tuning>(2, Tuning{9.f, {7}});
+        void VisitFields(FieldVisitor& v) override { v.Field("levels", levels); }
+    } holder;
+    ContentLoader::ReadFields(holder, nlohmann::json::parse(R"({"levels": [{"steps": [1]}]})"), "snippet", "");
+    ASSERT_EQ(holder.levels.size(), 1u);
+    EXPECT_FLOAT_EQ(holder.levels[0].speed, 1.f) << "an element's unset fields take the element's defaults";
+    EXPECT_EQ(holder.levels[0].steps, (std::vector<int>{1}));
+}
+
 TEST_F(Content, TemplateInstancesTakeOverrides) {
     auto roots = LoadSnippet(R"({ "objects": [
       { "template": "Pool/Dog", "name": "Dog 1", "position": [10, 0, 5],
