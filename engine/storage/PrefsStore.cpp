@@ -287,7 +287,7 @@ struct PrefsStore::Impl {
                 return false;
             }
         }
-        Log::Error("Preference store {} is corrupt ({}); moved it aside to {} and started an empty store",
+        Log::Warning("Preference store {} is corrupt ({}); moved it aside to {} and started an empty store",
                    path.string(), lastError, target.string());
         return true;
     }

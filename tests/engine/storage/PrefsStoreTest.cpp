@@ -342,7 +342,8 @@ TEST(Prefs, CorruptFileIsMovedAsideWithItsJournalsAndTheStoreStartsEmpty) {
                 EXPECT_EQ(ReadBytes(aside.string() + "-shm"), "old shm bytes");
             }
         }
-        EXPECT_EQ(log.CountAtLevel(LogLevel::Error), 1);
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Warning), 1);
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Error), 0);
         EXPECT_TRUE(log.ContainsSubstring("Preference store " + file.string() + " is corrupt"));
         EXPECT_TRUE(log.ContainsSubstring("moved it aside to " + aside.string()));
         PrefsStore reopened(dir.Path());
