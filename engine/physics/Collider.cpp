@@ -1,0 +1,78 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Collider, Behaviour, "Collider");
+
+GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+
+Collider::Collider() {
+    // Colliders have no per-frame work; keep them out of the update lists.
+    receivesUpdates_ = false;
+}
+
+Collider::~Collider() {
+    if (state_ != State::Off)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().UnregisterCollider(this);
+}
+
+void Collider::OnEnable() { PhysicsWorld::Get().impl().RegisterCollider(this); }
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().UnregisterCollider(this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    if (state_ == State::Off) {
+        isTrigger_ = trigger;
+        return;
+    }
+    PhysicsWorldImpl& w = PhysicsWorld::Get().impl();
+    w.UnregisterCollider(this);
+    isTrigger_ = trigger;
+    w.RegisterCollider(this);
+}
+
+void Collider::ShapeChanged() {
+    if (state_ == State::Off) return;
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ColliderShapeChanged(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (state_ == State::Live) return body_;
+    if (isController_ || !gameObject()) return nullptr;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (auto* rb = go->GetComponent<Rigidbody>()) return rb;
+        if (go->GetComponent<CharacterController>()) return nullptr;
+    }
+    return nullptr;
+}
+
+Bounds Collider::bounds() const {
+    if (state_ != State::Live || !shape_) return Bounds{transform()->position(), Vector3::zero()};
+    PhysicsWorldImpl* w = PhysicsWorldImpl::Of(const_cast<Collider*>(this));
+    btTransform pose = object_ ? object_->getWorldTransform() : w->ShapePose(this);
+    btVector3 mn, mx;
+    shape_->getAabb(pose, mn, mx);
+    return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+}
+
+void Collider::VisitFields(FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    bool trigger = isTrigger_;
+    v.Field("isTrigger", trigger);
+    if (v.IsReading()) SetIsTrigger(trigger);
+}
+
+}  // namespace engine
