@@ -17,7 +17,7 @@ class GM : public QUAV::Singleton<GM> {
 public:
     engine::Ref<GM_Action> action;
     engine::Ref<GM_ActionQueue> actionQueue;
-    engine::Ref<GM_UI> ui;  // authored once the popup queue lands
+    engine::Ref<GM_UI> ui;
     engine::Ref<GM_PackageStaticData> packageStaticData;
     engine::Ref<GM_SoData> soData;  // authored once the shop services land
     engine::Ref<GM_DynamicData> dynamicData;
