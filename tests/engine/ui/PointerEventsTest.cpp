@@ -34,6 +34,15 @@ public:
 };
 ENGINE_REGISTER_TYPE(PointerProbe, Behaviour, "Tests.PointerProbe");
 
+// A target for authored click handlers.
+class ClickTarget : public Behaviour {
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+ENGINE_REGISTER_TYPE(ClickTarget, Behaviour, "Tests.ClickTarget");
+ENGINE_REGISTER_METHOD(ClickTarget, Hit);
+
 class PointerEventsTest : public UiTest {
 protected:
     Button* MakeButton(Transform* parent, const std::string& name, Vector2 pos, int* clicks) {
@@ -129,6 +138,23 @@ TEST_F(PointerEventsTest, DragReportsDeltasAfterTheThresholdAndCancelsTheClickBe
     // A move under the threshold is still a click.
     driver().Drag(from, from + Vector2{5, 0}, 1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerEventsTest, AuthoredClickHandlersRunBeforeCodeAddedOnes) {
+    GameObject* go = LoadOne(R"({"objects": [
+      {"name": "Menu", "components": [{"type": "RectTransform"}, {"type": "CanvasScaler"}, {"type": "Canvas", "sortingOrder": 1}],
+       "children": [
+         {"id": "target", "name": "Target", "components": [{"type": "Tests.ClickTarget"}]},
+         {"name": "Play", "components": [
+            {"type": "RectTransform", "sizeDelta": [200, 80]}, {"type": "Image"},
+            {"type": "Button", "onClick": {"calls": [{"target": "#target", "method": "Hit"}]}}]}]}]})");
+    auto* target = go->transform()->Find("Target")->gameObject()->GetComponent<ClickTarget>();
+    auto* play = go->transform()->Find("Play")->gameObject();
+    std::vector<int> seen;
+    play->GetComponent<Button>()->onClick.AddListener([&] { seen.push_back(target->hits); });
+    driver().Click(play);
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
 TEST_F(PointerEventsTest, TouchesDriveThePointerToo) {
