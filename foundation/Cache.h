@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+class IHit;
+
+// Per-collider look-ups for physics paths: each collider costs one component look-up for the
+// whole run. Entries, null ones included, are never pruned; keys are collider ids (never reused),
+// and a component destroyed since reads as null. The maps live with the current engine.
+class Cache {
+public:
+    static IHit* GetIHit(engine::Collider* collider);
+    static engine::Rigidbody* GetRigidbodyFromCollider(engine::Collider* collider);
+};
