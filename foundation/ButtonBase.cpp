@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
+#include "foundation/GameSFXManager.h"
 
 ENGINE_REGISTER_TYPE(ButtonBase, engine::Behaviour, "ButtonBase");
 ENGINE_REGISTER_ROUTINE(ButtonBase, StartClick);
@@ -38,7 +39,8 @@ void ButtonBase::OnPointerUp(engine::PointerEventData&) {
 }
 
 void ButtonBase::InvokeOnClick() {
-    // The "user_click" analytics event and the btnClick sound go here, before the handlers.
+    // The "user_click" analytics event goes here, before the sound and the handlers.
+    GameSFXManager::PlaySFXByType(SFXType::btnClick, 1.f, false);
     onClick.Invoke();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/GM.h"
 #include "foundation/GM_Action.h"
+#include "foundation/GameSFXManager.h"
 #include "foundation/UserData.h"
 #include "gameplay/data/SkillData.h"
 
@@ -95,9 +96,7 @@ void GameManager::OnCreated() {
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
-void GameManager::StartBackgroundMusic() {
-    // Open: the background music starts here once the sound manager exists.
-}
+void GameManager::StartBackgroundMusic() { GameSFXManager::PlayMusicByType(MusicType::BG); }
 
 void GameManager::OpenGameplayDisplay() {
     // Open: the gameplay display opens here once it exists.

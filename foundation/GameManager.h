@@ -34,7 +34,7 @@ public:
 
 private:
     engine::Routine AnnounceLevelAtEndOfFrame();
-    // Open calls of the start-up, wired when the sound manager and the gameplay display land.
     void StartBackgroundMusic();
+    // Open call of the start-up, wired when the gameplay display lands.
     void OpenGameplayDisplay();
 };
