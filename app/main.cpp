@@ -6,10 +6,15 @@
 
 #include "app/GameInfo.h"
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
+#include "engine/haptics/GamepadRumbleBackend.h"
+#include "engine/haptics/HapticsSystem.h"
+#include "engine/haptics/SdlRumbleDevice.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteConfigService.h"
@@ -21,6 +26,15 @@
 namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
+
+// With a window, sound goes to the audio device and haptics to the first gamepad, when there
+// are any; otherwise both stay on the silent recorders.
+void UseDevices() {
+    auto audio = std::make_unique<engine::SdlAudioBackend>();
+    if (audio->Open()) engine::AudioSystem::Current().SetBackend(std::move(audio));
+    if (auto pad = engine::SdlRumbleDevice::OpenFirst())
+        engine::HapticsSystem::Current().SetBackend(std::make_unique<engine::GamepadRumbleBackend>(std::move(pad)));
+}
 
 void PrintSummary(engine::Engine& eng, int64_t frames) {
     std::string line = "summary: frames=" + std::to_string(frames);
@@ -142,7 +156,10 @@ int main(int argc, char** argv) {
     }
     if (!headless) {
         engine::GameWindow window;
-        if (window.Open(eng, settings.screenWidth, settings.screenHeight, GameName())) return RunWindow(eng, window, *opts);
+        if (window.Open(eng, settings.screenWidth, settings.screenHeight, GameName())) {
+            UseDevices();
+            return RunWindow(eng, window, *opts);
+        }
         engine::Log::Warning("Running headless instead");
         eng.clock().SetUtc(1767225600);
     }

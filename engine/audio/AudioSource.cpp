@@ -67,23 +67,35 @@ void AudioSource::PushVolume() {
 }
 
 AudioSource::Voice AudioSource::StartVoice(AudioClip* clip, float scale, bool oneShot, bool loop) {
-    auto& sys = AudioSystem::Current();
     Voice v;
-    v.id = sys.NewVoiceId();
+    v.id = AudioSystem::Current().NewVoiceId();
     v.data = clip ? clip->data() : nullptr;
+    v.clipName = clip ? clip->name() : std::string();
     v.scale = scale;
     v.oneShot = oneShot;
     v.startFrame = Engine::Current().timeState().frameCount;
+    Send(v, loop);
+    return v;
+}
+
+void AudioSource::Send(const Voice& v, bool loop) {
     VoiceStart s;
     s.voice = v.id;
     s.source = gameObject() ? gameObject()->name() : name();
-    s.clip = clip ? clip->name() : std::string();
+    s.clip = v.clipName;
     s.data = v.data;
+    s.offset = v.position;
     s.volume = Effective(v);
     s.loop = loop;
-    s.oneShot = oneShot;
-    sys.backend().Start(s);
-    return v;
+    s.oneShot = v.oneShot;
+    auto& b = AudioSystem::Current().backend();
+    b.Start(s);
+    if (paused_) b.SetPaused(v.id, true);
+}
+
+void AudioSource::Resend() {
+    if (main_) Send(*main_, loop_);
+    for (auto& s : shots_) Send(s, false);
 }
 
 void AudioSource::EndVoice(const Voice& v) {
@@ -129,7 +141,6 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip) return;  // nothing to overlap with
     shots_.push_back(StartVoice(clip, std::max(0.f, volumeScale), true, false));
-    if (paused_) AudioSystem::Current().backend().SetPaused(shots_.back().id, true);
 }
 
 bool AudioSource::isPlaying() const {

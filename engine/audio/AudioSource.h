@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -50,17 +51,21 @@ public:
 
     // The audio step: advance every voice by `dt` seconds; voices started this frame wait.
     void Advance(double dt, int64_t frame);
+    // Starts every voice again on the current backend where it stands (after a backend change).
+    void Resend();
 
 private:
     struct Voice {
         int id = 0;
         std::shared_ptr<const ClipData> data;
+        std::string clipName;
         double position = 0.0;  // seconds
         float scale = 1.f;
         bool oneShot = false;
         int64_t startFrame = 0;
     };
     Voice StartVoice(AudioClip* clip, float scale, bool oneShot, bool loop);
+    void Send(const Voice& v, bool loop);
     void EndVoice(const Voice& v);
     float Effective(const Voice& v) const { return mute_ ? 0.f : volume_ * v.scale; }
     void PushVolume();

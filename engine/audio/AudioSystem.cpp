@@ -15,9 +15,9 @@ AudioSystem::~AudioSystem() { engine_.RemovePhaseHook(hook_); }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<RecordingAudioBackend>();
-    for (auto& s : sources_)
-        if (AudioSource* src = s.Get()) src->Stop();
     backend_ = std::move(backend);
+    for (auto& s : sources_)
+        if (AudioSource* src = s.Get()) src->Resend();
 }
 
 RecordingAudioBackend* AudioSystem::recorder() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }

@@ -21,7 +21,7 @@ public:
     static AudioSystem& Current() { return Of(Engine::Current()); }
 
     AudioBackend& backend() { return *backend_; }
-    // Replaces the backend; every source stops first so no voice is left on the old one.
+    // Replaces the backend (the old one closes); what plays goes on on the new one where it stood.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     // The silent backend when it is the one in use, else null.
     RecordingAudioBackend* recorder();

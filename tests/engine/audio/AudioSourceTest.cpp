@@ -158,6 +158,29 @@ TEST_F(AudioSourceTest, AuthoredSourceTakesItsFieldsAndStaysQuietWithoutAClip) {
     EXPECT_TRUE(rec().Starts("Jukebox").empty());
 }
 
+TEST_F(AudioSourceTest, NewBackendTakesOverWhatPlaysWhereItStands) {
+    src_->SetClip(longClip_);
+    src_->SetLoop(true);
+    src_->Play();
+    src_->PlayOneShot(longClip_, 0.5f);
+    StepSeconds(1.f);
+    src_->Pause();
+    AudioSystem::Current().SetBackend(std::make_unique<RecordingAudioBackend>());
+    auto& fresh = *AudioSystem::Current().recorder();
+    auto starts = fresh.Starts("Speaker");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].clip, "Long");
+    EXPECT_TRUE(starts[0].loop);
+    EXPECT_NEAR(starts[0].offset, 1.0, 0.05);
+    EXPECT_TRUE(starts[1].oneShot);
+    EXPECT_FLOAT_EQ(starts[1].volume, 0.5f);
+    int pauses = 0;
+    for (auto& e : fresh.events()) pauses += e.kind == Kind::Pause;
+    EXPECT_EQ(pauses, 2);  // still paused on the new backend
+    src_->Play();
+    EXPECT_EQ(fresh.events().back().kind, Kind::Resume);
+}
+
 class AudioClipLoadTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
