@@ -11,6 +11,7 @@ ENGINE_REGISTER_TYPE(MeshRenderer, Behaviour, "MeshRenderer");
 void MeshRenderer::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     v.Field("primitive", primitive);
+    v.Field("size", size);
     v.Field("color", color);
     v.Field("material", material);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ ENGINE_ENUM(PrimitiveType, int, Cube = 0, Sphere = 1, Capsule = 2, Cylinder = 3,
 class MeshRenderer : public Behaviour {
 public:
     PrimitiveType primitive = PrimitiveType::Cube;
+    Vector3 size = Vector3::one();  // of the primitive, before the transform's scale
     Color color = Color::white();
     Ref<Material> material;
 

@@ -207,7 +207,7 @@ void DrawScene(Engine& e) {
         if (!r->isActiveAndEnabled()) continue;
         Transform* t = r->transform();
         Quaternion rot = t->rotation();
-        Matrix4x4 mv = view * Matrix4x4::TRS(t->position(), rot, t->lossyScale());
+        Matrix4x4 mv = view * Matrix4x4::TRS(t->position(), rot, Vector3::Scale(t->lossyScale(), r->size));
         glLoadMatrixf(mv.m);
         glBegin(GL_TRIANGLES);
         for (const Tri& tri : Mesh(r->primitive)) {
