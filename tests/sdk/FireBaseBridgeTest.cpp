@@ -1,46 +1,17 @@
-#include <chrono>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "sdk/remote/FireBaseBridge.h"
 #include "support/EngineFixture.h"
+#include "tests/sdk/BridgeFixture.h"
 
 using namespace engine;
 using namespace QUAV;
+using testing_support::BridgeTest;
 
 namespace {
-
-// A content folder whose configuration asset has a small built-in remote table.
-class BridgeTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "resources");
-        std::ofstream(content_->path() / "resources" / "QUAV_Data.json") << R"({"type": "QUAV.QUAV_Data",
-          "FirebaseRemoteDatas": [{"key": "authored_only", "value": "5"}, {"key": "shared", "value": "built_in"}]})";
-        settings_.contentFolder = content_->path();
-        BeforeEngine();
-        EngineTest::SetUp();
-        client().SetServerTable({{"shared", "remote"}, {"remote_only", "0.5"}});
-    }
-    virtual void BeforeEngine() {}
-    RemoteConfigService& client() { return eng().Module<RemoteConfigService>(); }
-    AnalyticsService& analytics() { return eng().Module<AnalyticsService>(); }
-    FireBaseBridge* MakeBridge() { return GameObject::Create("FireBaseBridge")->AddComponent<FireBaseBridge>(); }
-    // Dependency check, fetch and activation each take the client's latency.
-    void StepUntilFetched(FireBaseBridge* b) {
-        for (int i = 0; i < 600 && !b->isFetchDOne(); ++i) Step();
-    }
-    std::optional<AnalyticsEvent> Sent(const std::string& name) {
-        for (auto& e : analytics().Journal())
-            if (e.name == name) return e;
-        return std::nullopt;
-    }
-    std::unique_ptr<testing_support::TempFolder> content_;
-};
 
 TEST_F(BridgeTest, TheFetchCopiesTheRemoteTableOverTheBuiltInOneAndRaisesTheFlag) {
     EXPECT_EQ(FireBaseBridge::GetValueRemote("shared").StringValue(), "built_in");
@@ -128,33 +99,6 @@ TEST_F(BridgeTest, CallbackReadsWaitForTheFetchAndOnlyAnswerKeysTheClientDeliver
     // After the fetch an answer comes at once.
     b->GetValueRemoteAsync("remote_only", [&](RemoteConfigValue v) { got.push_back(v.StringValue()); });
     EXPECT_EQ(got.back(), "0.5");
-}
-
-TEST_F(BridgeTest, AwaitedAndBlockingReads) {
-    FireBaseBridge* b = MakeBridge();
-    EXPECT_TRUE(b->GetConfigValueRemoteAsync("shared").IsEmpty());
-    EXPECT_TRUE(log().Contains(
-        "[Pelmar3rdLib]==> GetConfigValueRemoteAsync(shared) on the main thread before the fetch is done: returning an empty value <=="));
-
-    auto awaited = b->GetConfigValueRemote("shared");
-    auto missing = b->GetConfigValueRemote("authored_only");
-    // Another thread blocks on a read while the main thread runs frames.
-    std::optional<std::string> fromThread;
-    std::atomic<bool> threadDone{false};
-    std::thread reader([&] {
-        fromThread = b->GetConfigValueRemoteAsync("remote_only").StringValue();
-        threadDone = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(threadDone && awaited.IsCompleted() && missing.IsCompleted()) && std::chrono::steady_clock::now() < deadline) Step();
-    reader.join();
-    ASSERT_TRUE(awaited.IsCompleted());
-    EXPECT_EQ(awaited.GetResult().StringValue(), "remote");
-    EXPECT_TRUE(missing.GetResult().IsEmpty());
-    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==>Remote dont have key authored_only !<=="));
-    EXPECT_EQ(fromThread, "0.5");
-    // After the fetch the main thread gets its answer at once.
-    EXPECT_EQ(b->GetConfigValueRemoteAsync("shared").StringValue(), "remote");
 }
 
 TEST_F(BridgeTest, OnInitDoneHandsTheCallbackToTheJobQueueOnceFetched) {
