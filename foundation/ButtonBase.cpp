@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "foundation/GameSFXManager.h"
+#include "sdk/remote/FireBaseBridge.h"
 
 ENGINE_REGISTER_TYPE(ButtonBase, engine::Behaviour, "ButtonBase");
 ENGINE_REGISTER_ROUTINE(ButtonBase, StartClick);
@@ -39,7 +40,7 @@ void ButtonBase::OnPointerUp(engine::PointerEventData&) {
 }
 
 void ButtonBase::InvokeOnClick() {
-    // The "user_click" analytics event goes here, before the sound and the handlers.
+    QUAV::FireBaseBridge::Instant()->LogEventWithOneParam("user_click");
     GameSFXManager::PlaySFXByType(SFXType::btnClick, 1.f, false);
     onClick.Invoke();
 }
