@@ -20,29 +20,31 @@ void RecordingAudioBackend::Start(const VoiceStart& v) {
     Add({Kind::Start, v.voice, v.source, v.clip, v.volume, v.loop, v.oneShot, v.offset, 0});
 }
 
-void RecordingAudioBackend::Stop(int voice) {
-    Event e{Kind::Stop, voice};
-    if (auto* s = StartOf(voice)) e.source = s->source, e.clip = s->clip;
-    Add(std::move(e));
+// An event about a playing voice, named after the source and clip it started with.
+RecordingAudioBackend::Event RecordingAudioBackend::About(Kind kind, int voice) const {
+    Event e;
+    e.kind = kind;
+    e.voice = voice;
+    if (auto* s = StartOf(voice)) {
+        e.source = s->source;
+        e.clip = s->clip;
+    }
+    return e;
 }
 
-void RecordingAudioBackend::SetPaused(int voice, bool paused) {
-    Event e{paused ? Kind::Pause : Kind::Resume, voice};
-    if (auto* s = StartOf(voice)) e.source = s->source, e.clip = s->clip;
-    Add(std::move(e));
-}
+void RecordingAudioBackend::Stop(int voice) { Add(About(Kind::Stop, voice)); }
+
+void RecordingAudioBackend::SetPaused(int voice, bool paused) { Add(About(paused ? Kind::Pause : Kind::Resume, voice)); }
 
 void RecordingAudioBackend::SetVolume(int voice, float volume) {
-    Event e{Kind::Volume, voice};
+    Event e = About(Kind::Volume, voice);
     e.volume = volume;
-    if (auto* s = StartOf(voice)) e.source = s->source, e.clip = s->clip;
     Add(std::move(e));
 }
 
 void RecordingAudioBackend::SetLoop(int voice, bool loop) {
-    Event e{Kind::Loop, voice};
+    Event e = About(Kind::Loop, voice);
     e.loop = loop;
-    if (auto* s = StartOf(voice)) e.source = s->source, e.clip = s->clip;
     Add(std::move(e));
 }
 

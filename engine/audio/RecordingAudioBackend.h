@@ -12,7 +12,7 @@ class RecordingAudioBackend : public AudioBackend {
 public:
     enum class Kind { Start, Stop, Pause, Resume, Volume, Loop };
     struct Event {
-        Kind kind;
+        Kind kind = Kind::Start;
         int voice = 0;
         std::string source;
         std::string clip;
@@ -38,6 +38,7 @@ public:
 private:
     void Add(Event e);
     const Event* StartOf(int voice) const;
+    Event About(Kind kind, int voice) const;
     std::vector<Event> events_;
 };
 

@@ -211,16 +211,7 @@ void Engine::RunUpdates(int which) {
     }
     --updateDepth_;
     if (updateDepth_ > 0) return;
-    if (updatesDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < updates_.size(); ++r)
-            if (updates_[r]) {
-                updates_[r]->updateIndex_ = static_cast<int>(w);
-                updates_[w++] = updates_[r];
-            }
-        updates_.resize(w);
-        updatesDirty_ = false;
-    }
+    CompactUpdates();
     if (!pendingUpdateAdds_.empty()) {
         auto adds = std::move(pendingUpdateAdds_);
         pendingUpdateAdds_.clear();
@@ -229,6 +220,18 @@ void Engine::RunUpdates(int which) {
             RegisterUpdate(c);
         }
     }
+}
+
+void Engine::CompactUpdates() {
+    if (!updatesDirty_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < updates_.size(); ++r)
+        if (updates_[r]) {
+            updates_[r]->updateIndex_ = static_cast<int>(w);
+            updates_[w++] = updates_[r];
+        }
+    updates_.resize(w);
+    updatesDirty_ = false;
 }
 
 void Engine::RegisterUpdate(Component* c) {
@@ -242,16 +245,7 @@ void Engine::RegisterUpdate(Component* c) {
         pendingUpdateAdds_.push_back(c);
         return;
     }
-    if (updatesDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < updates_.size(); ++r)
-            if (updates_[r]) {
-                updates_[r]->updateIndex_ = static_cast<int>(w);
-                updates_[w++] = updates_[r];
-            }
-        updates_.resize(w);
-        updatesDirty_ = false;
-    }
+    CompactUpdates();
     if (updates_.empty() || updates_.back()->order_ <= c->order_) {
         c->updateIndex_ = static_cast<int>(updates_.size());
         updates_.push_back(c);

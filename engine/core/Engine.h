@@ -143,6 +143,7 @@ private:
     friend class GameObject;
     void RegisterUpdate(Component* c);
     void UnregisterUpdate(Component* c);
+    void CompactUpdates();
     void QueueStart(Component* c);
     void RunPhase(FramePhase phase);
     void RunUpdates(int which);

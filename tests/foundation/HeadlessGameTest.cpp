@@ -8,38 +8,20 @@
 
 #include "engine/storage/PrefsStore.h"
 #include "support/EngineFixture.h"
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The game binary sits beside the test binaries.
-fs::path GameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "game"; }
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-    std::string Summary() const {
-        auto at = output.find("summary:");
-        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
-    }
-};
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+using testing_support::GameBinary;
+using RunResult = testing_support::GameRun;
 
 RunResult RunGame(const fs::path& dataDir, const fs::path& contentDir = {}) {
-    std::string cmd = Quoted(GameBinary()) + " --headless --frames 60 --log-level info --data-dir " + Quoted(dataDir);
-    if (!contentDir.empty()) cmd += " --content " + Quoted(contentDir);
-    cmd += " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    using testing_support::Quote;
+    std::string args = "--headless --frames 60 --log-level info --data-dir " + Quote(dataDir.string());
+    if (!contentDir.empty()) args += " --content " + Quote(contentDir.string());
+    return testing_support::RunGame(args);
 }
 
 void SeedProgress(const fs::path& dataDir) {

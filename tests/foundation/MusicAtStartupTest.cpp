@@ -11,6 +11,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "foundation/GameSFXManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -71,18 +72,10 @@ TEST_F(MusicAtStartupTest, EverySoundTypeHasAPlayableRowInTheShippedTable) {
 }
 
 // The headless game run reports the music sounding at its end.
-fs::path GameBinary() { return fs::read_symlink("/proc/self/exe").parent_path() / "game"; }
+using testing_support::GameBinary;
 
 std::string RunGame(const fs::path& dataDir) {
-    std::string cmd = "'" + GameBinary().string() + "' --headless --frames 30 --data-dir '" + dataDir.string() + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return testing_support::RunGame("--headless --frames 30 --data-dir " + testing_support::Quote(dataDir.string())).output;
 }
 
 TEST(HeadlessMusic, SummaryNamesTheMusicAndNoneWhenStoredOff) {

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "sdk/remote/FireBaseBridge.h"
 #include "support/EngineFixture.h"
+#include "support/GameRun.h"
 
 using namespace engine;
 using namespace QUAV;
@@ -88,33 +89,9 @@ TEST_F(RemoteContentTest, AnotherServedTableChangesWhatTheFetchBrings) {
 
 // ---- the game executable's --remote-config option
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& args) {
-    auto game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game";
-    GameRun r;
-    if (!std::filesystem::exists(game)) {
-        r.output = "no game executable at " + game.string();
-        return r;
-    }
-    FILE* p = popen((Quote(game.string()) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::GameRun;
+using testing_support::Quote;
+using testing_support::RunGame;
 
 TEST(RemoteConfigOption, ReplacesTheServedTableAndRefusesABrokenFile) {
     testing_support::TempFolder folder;

@@ -8,44 +8,15 @@
 #include <sys/wait.h>
 
 #include "support/EngineFixture.h"
+#include "support/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
+using testing_support::GameRun;
+using testing_support::Quote;
+using testing_support::RunGame;
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs the game executable that sits next to this test binary.
-GameRun RunGame(const std::string& args) {
-    auto game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game";
-    GameRun r;
-    if (!std::filesystem::exists(game)) {
-        r.output = "no game executable at " + game.string();
-        return r;
-    }
-    std::string cmd = Quote(game.string()) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
+int Count(const std::string& text, const std::string& what) { return testing_support::CountOccurrences(text, what); }
 
 TEST(GameRunInputTest, ScriptedPressesFireThreeTimesAndTheMoveEndsAtZero) {
     testing_support::TempFolder folder;

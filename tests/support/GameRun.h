@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// What a run of the game executable printed and how it ended.
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+    // The headless summary line, or empty.
+    std::string Summary() const;
+};
+
+// The game executable, which sits beside the test binaries.
+std::filesystem::path GameBinary();
+// Quotes one argument for the shell.
+std::string Quote(const std::string& arg);
+// Runs the game with `args` (already quoted where needed) and waits for it.
+GameRun RunGame(const std::string& args);
+// How often `what` occurs in `text`.
+int CountOccurrences(const std::string& text, const std::string& what);
+
+}  // namespace testing_support
