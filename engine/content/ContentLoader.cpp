@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/content/JsonFieldWriter.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -220,49 +221,6 @@ private:
     std::string where_;
     bool single_;
     std::set<std::string> consumed_;
-};
-
-// Writes fields for copying; references become handles that the reader maps.
-class JsonWriter final : public FieldVisitor {
-public:
-    explicit JsonWriter(json& out, bool single = false) : out_(out), single_(single) {}
-    bool IsReading() const override { return false; }
-    json& Slot(std::string_view n) { return single_ ? out_ : out_[std::string(n)]; }
-    void Value(std::string_view n, bool& v) override { Slot(n) = v; }
-    void Value(std::string_view n, int64_t& v) override { Slot(n) = v; }
-    void Value(std::string_view n, double& v) override { Slot(n) = v; }
-    void Value(std::string_view n, std::string& v) override { Slot(n) = v; }
-    void Value(std::string_view n, Vector2& v) override { Slot(n) = {v.x, v.y}; }
-    void Value(std::string_view n, Vector3& v) override { Slot(n) = {v.x, v.y, v.z}; }
-    void Value(std::string_view n, Vector4& v) override { Slot(n) = {v.x, v.y, v.z, v.w}; }
-    void Value(std::string_view n, Quaternion& v) override { Slot(n) = {v.x, v.y, v.z, v.w}; }
-    void Value(std::string_view n, Color& v) override { Slot(n) = {v.r, v.g, v.b, v.a}; }
-    void EnumValue(std::string_view n, int64_t& v, const EnumMeta*) override { Slot(n) = v; }
-    void Reference(std::string_view n, RefSlot& slot) override {
-        Object* o = slot.get();
-        if (!o) Slot(n) = nullptr;
-        else Slot(n) = json{{"$h", {o->handle().index, o->handle().generation}}};
-    }
-    void Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) override {
-        json inner = json::object();
-        JsonWriter w(inner);
-        visit(w);
-        Slot(n) = std::move(inner);
-    }
-    void List(std::string_view n, ListAccess& list) override {
-        json arr = json::array();
-        for (size_t i = 0; i < list.Size(); ++i) {
-            json e;
-            JsonWriter w(e, true);
-            list.Element(i, w);
-            arr.push_back(std::move(e));
-        }
-        Slot(n) = std::move(arr);
-    }
-
-private:
-    json& out_;
-    bool single_;
 };
 
 void ResolveRefs(LoadContext& ctx) {
@@ -509,7 +467,7 @@ GameObject* CloneInert(const GameObject& src, Scene* staging, LoadContext& ctx, 
     if (isRoot) root->SetName(src.name() + "(Clone)");
     for (auto& p : pairs) {
         json fields = json::object();
-        JsonWriter w(fields);
+        JsonFieldWriter w(fields, JsonFieldWriter::Style::Content);
         p.from->VisitFields(w);
         JsonReader r(ctx, fields, p.to->GetType().shortName);
         p.to->VisitFields(r);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonFieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -18,44 +19,6 @@ namespace {
 
 struct RecordError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-class RecordWriter final : public FieldVisitor {
-public:
-    explicit RecordWriter(json& out, bool single = false) : out_(out), single_(single) {}
-    bool IsReading() const override { return false; }
-    json& Slot(std::string_view n) { return single_ ? out_ : out_[std::string(n)]; }
-    void Value(std::string_view n, bool& v) override { Slot(n) = v; }
-    void Value(std::string_view n, int64_t& v) override { Slot(n) = v; }
-    void Value(std::string_view n, double& v) override { Slot(n) = v; }
-    void Value(std::string_view n, std::string& v) override { Slot(n) = v; }
-    void Value(std::string_view n, Vector2& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}}; }
-    void Value(std::string_view n, Vector3& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-    void Value(std::string_view n, Vector4& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
-    void Value(std::string_view n, Quaternion& v) override { Slot(n) = {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
-    void Value(std::string_view n, Color& v) override { Slot(n) = {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
-    void EnumValue(std::string_view n, int64_t& v, const EnumMeta*) override { Slot(n) = v; }
-    void Reference(std::string_view n, RefSlot&) override { Slot(n) = nullptr; }
-    void Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) override {
-        json inner = json::object();
-        RecordWriter w(inner);
-        visit(w);
-        Slot(n) = std::move(inner);
-    }
-    void List(std::string_view n, ListAccess& list) override {
-        json arr = json::array();
-        for (size_t i = 0; i < list.Size(); ++i) {
-            json e;
-            RecordWriter w(e, true);
-            list.Element(i, w);
-            arr.push_back(std::move(e));
-        }
-        Slot(n) = std::move(arr);
-    }
-
-private:
-    json& out_;
-    bool single_;
 };
 
 // Missing fields keep their values, as the usual record serialiser does.
@@ -147,7 +110,7 @@ private:
 
 std::string JsonUtility::Write(const std::function<void(FieldVisitor&)>& visit, bool pretty) {
     json out = json::object();
-    RecordWriter w(out);
+    JsonFieldWriter w(out, JsonFieldWriter::Style::Record);
     visit(w);
     return out.dump(pretty ? 2 : -1);
 }
