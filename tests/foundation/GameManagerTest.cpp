@@ -238,16 +238,7 @@ TEST_F(GameManagerTest, DestroyingTheManagerCreatesNoHub) {
 }
 
 // A content folder without the player data asset.
-class GameManagerWithoutUserData : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "resources");
-        settings_.contentFolder = content_->path();
-        EngineTest::SetUp();
-    }
-    std::unique_ptr<testing_support::TempFolder> content_;
-};
+class GameManagerWithoutUserData : public testing_support::ContentFolderTest {};
 
 TEST_F(GameManagerWithoutUserData, StartUpStopsInMainMenuAndAsksToQuitWithAnError) {
     LoadSnippet(R"({ "objects": [ { "name": "GameManager", "components": [ { "type": "GameManager" } ] } ] })");

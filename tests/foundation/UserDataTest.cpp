@@ -180,21 +180,12 @@ TEST_F(Wallet, UnlimitedSwitchRaisesTheBalanceInMemoryOnly) {
 }
 
 // A content folder without the player data asset.
-class MissingUserData : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "resources");
-        settings_.contentFolder = content_->path();
-        EngineTest::SetUp();
-    }
-    std::unique_ptr<testing_support::TempFolder> content_;
-};
+class MissingUserData : public testing_support::ContentFolderTest {};
 
 TEST_F(MissingUserData, InsLogsAndRetriesAtTheNextUse) {
     EXPECT_EQ(UserData::Ins(), nullptr);
     EXPECT_EQ(log().Count("have multiple Scriptableobject UserData"), 1);
-    std::ofstream(content_->path() / "resources" / "UserData.json") << R"({ "type": "UserData", "level": 1 })";
+    WriteContent("resources/UserData.json", R"({ "type": "UserData", "level": 1 })");
     EXPECT_NE(UserData::Ins(), nullptr);
 }
 

@@ -72,16 +72,9 @@ TEST_F(QuavDataTest, UnitLookupsByFormatNetworkAndIndex) {
     EXPECT_FALSE(data->adUnits.ContainsKey(AD_TYPE::Collapse)) << "reads by network never add";
 }
 
-class QuavDataContentTest : public testing_support::EngineTest {
+class QuavDataContentTest : public testing_support::ContentFolderTest {
 protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "resources");
-        settings_.contentFolder = content_->path();
-        EngineTest::SetUp();
-    }
-    void Write(const std::string& text) { std::ofstream(content_->path() / "resources" / "QUAV_Data.json") << text; }
-    std::unique_ptr<testing_support::TempFolder> content_;
+    void Write(const std::string& text) { WriteContent("resources/QUAV_Data.json", text); }
 };
 
 TEST_F(QuavDataContentTest, AuthoredMapsKeepTheirOrderAndOmittedFieldsKeepTheirDefaults) {

@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include <atomic>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -48,6 +49,26 @@ std::vector<engine::GameObject*> EngineTest::LoadSnippet(const std::string& text
 engine::GameObject* EngineTest::LoadOne(const std::string& text) {
     auto roots = LoadSnippet(text);
     return roots.empty() ? nullptr : roots.front();
+}
+
+void ContentFolderTest::SetUp() {
+    content_ = std::make_unique<TempFolder>();
+    std::filesystem::create_directories(content_->path() / "scenes");
+    std::filesystem::create_directories(content_->path() / "resources");
+    settings_.contentFolder = content_->path();
+    Prepare();
+    EngineTest::SetUp();
+}
+
+void ContentFolderTest::TearDown() {
+    EngineTest::TearDown();
+    content_.reset();
+}
+
+void ContentFolderTest::WriteContent(const std::string& relativePath, const std::string& text) {
+    auto p = content_->path() / relativePath;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
 }
 
 }  // namespace testing_support

@@ -56,4 +56,20 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
+// An engine test whose content folder is a fresh temporary one (with empty scenes/ and
+// resources/), filled by Prepare() before the engine starts.
+class ContentFolderTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes files into the content folder; override to author what the engine must see at start.
+    virtual void Prepare() {}
+    const std::filesystem::path& contentDir() const { return content_->path(); }
+    // Writes `text` to a path relative to the content folder, creating its folders.
+    void WriteContent(const std::string& relativePath, const std::string& text);
+
+private:
+    std::unique_ptr<TempFolder> content_;
+};
+
 }  // namespace testing_support

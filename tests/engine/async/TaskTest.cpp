@@ -267,20 +267,9 @@ TEST_F(Tasks, DestroyingTheEngineDestroysPendingFramesWithoutResuming) {
     EXPECT_EQ(resumed, 0);
 }
 
-class SceneTasks : public testing_support::EngineTest {
+class SceneTasks : public testing_support::ContentFolderTest {
 protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "scenes");
-        std::ofstream(content_->path() / "scenes" / "Town.json") << R"({"objects":[{"name":"House"}]})";
-        settings_.contentFolder = content_->path();
-        EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        content_.reset();
-    }
-    std::unique_ptr<testing_support::TempFolder> content_;
+    void Prepare() override { WriteContent("scenes/Town.json", R"({"objects":[{"name":"House"}]})"); }
 };
 
 TEST_F(SceneTasks, AwaitingASceneLoadAndUnload) {

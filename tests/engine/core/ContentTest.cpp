@@ -70,30 +70,16 @@ public:
 ENGINE_REGISTER_TYPE(Tunables, DataAsset, "Tests.Tunables");
 
 // A content folder of its own per test.
-class Content : public testing_support::EngineTest {
+class Content : public testing_support::ContentFolderTest {
 protected:
-    void SetUp() override {
-        content_ = std::make_unique<testing_support::TempFolder>();
-        std::filesystem::create_directories(content_->path() / "scenes");
-        std::filesystem::create_directories(content_->path() / "resources" / "Pool");
-        settings_.contentFolder = content_->path();
+    void Prepare() override {
         Write("resources/Pool/Dog.json", R"({ "object": { "name": "Dog", "tag": "Bot",
             "components": [ { "type": "Tests.Recorder", "label": "dog", "other": "#tail" } ],
             "children": [ { "id": "tail", "name": "Tail" } ] } })");
         Write("resources/Tunables.json", R"({ "type": "Tests.Tunables", "lives": 9 })");
         Write("resources/UI/icon.png", "png");
-        EngineTest::SetUp();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        content_.reset();
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = content_->path() / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    std::unique_ptr<testing_support::TempFolder> content_;
+    void Write(const std::string& rel, const std::string& text) { WriteContent(rel, text); }
 };
 
 TEST_F(Content, AuthoredFieldsOfEveryKindAreRead) {
