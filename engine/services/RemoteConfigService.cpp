@@ -93,8 +93,9 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
     EnsureServerTable();
     const int64_t nowUtc = engine_.clock().UtcUnixSeconds();
     const double latency = latency_;
+    const double asked = engine_.timeState().unscaledTime;
     // The worker picks the script and the server's table, as a server would answer.
-    Submit(latency, [this, onDone = std::move(onDone), nowUtc, latency]() -> std::function<void()> {
+    Submit(latency, [this, onDone = std::move(onDone), nowUtc, latency, asked]() -> std::function<void()> {
         FetchOutcome o;
         RemoteTable delivered;
         {
@@ -131,6 +132,11 @@ void RemoteConfigService::Fetch(double cacheExpirationSeconds, std::function<voi
             }
             if (onDone) onDone(task);
         };
+        // A script's own latency replaces the service's for this answer.
+        if (o.latency) {
+            engine_.dispatcher().Post(std::move(job), asked + *o.latency);
+            return nullptr;
+        }
         return job;
     });
 }

@@ -118,6 +118,26 @@ TEST_F(RemoteConfigServiceTest, ScriptedFetchOutcomes) {
     }
 }
 
+TEST_F(RemoteConfigServiceTest, AScriptedLatencyTimesThatFetchAndTheNextOneTakesTheServices) {
+    svc().SetLatency(0.25);
+    FetchOutcome slow = FetchOutcome::Success();
+    slow.latency = 2.0;
+    svc().ScriptFetch(slow);
+    std::vector<double> answeredAfter;
+    for (int i = 0; i < 2; ++i) {
+        const double asked = eng().timeState().unscaledTime;
+        bool answered = false;
+        svc().Fetch(0.0, [&](RemoteTaskStatus) { answered = true; });
+        StepUntil([&] { return answered; });
+        ASSERT_TRUE(answered);
+        answeredAfter.push_back(eng().timeState().unscaledTime - asked);
+    }
+    EXPECT_GE(answeredAfter[0], 2.0);
+    EXPECT_LT(answeredAfter[0], 2.0 + 1.0 / 60 + 1e-9);
+    EXPECT_GE(answeredAfter[1], 0.25);
+    EXPECT_LT(answeredAfter[1], 0.25 + 1.0 / 60 + 1e-9);
+}
+
 TEST_F(RemoteConfigServiceTest, AHangingFetchNeverAnswersAndTheNextScriptStillApplies) {
     svc().ScriptFetch(FetchOutcome::Hang());
     svc().ScriptFetch(FetchOutcome::Delivering({{"x", "9"}, {"a", "2"}}));
