@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ TEST_F(GameUtilitiesTest, FloorToCutsTowardZero) {
     struct Case {
         int value, digit, expected;
     };
-    for (Case c : {Case{1234, 2, 1200}, Case{-1234, 2, -1200}, Case{99, 2, 0}, Case{1234, 0, 1234}, Case{5, -1, 0}})
+    for (Case c : {Case{1234, 2, 1200}, Case{-1234, 2, -1200}, Case{99, 2, 0}, Case{1234, 0, 1234}, Case{5, -1, 0},
+                   Case{std::numeric_limits<int>::min(), 10, 0}, Case{-7, 400, 0}})
         EXPECT_EQ(PrimitiveExtensions::FloorTo(c.value, c.digit), c.expected) << c.value << " " << c.digit;
 }
 
