@@ -5,15 +5,19 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/storage/Prefs.h"
+#include "foundation/UserData.h"
 
 ENGINE_REGISTER_TYPE(VibrationController, engine::Behaviour, "VibrationController");
 
 namespace {
 
-// The switch lives with the engine so each run (and test) starts with it on.
+// The switch lives with the engine so each run (and test) starts afresh. It starts from the
+// stored setting, so a player who turned vibration off gets none before the settings screen
+// first shows it.
 struct VibrationSwitch final : engine::EngineModule {
-    explicit VibrationSwitch(engine::Engine&) {}
-    bool on = true;
+    explicit VibrationSwitch(engine::Engine&) : on(engine::Prefs::GetInt(UserData::Key_Vibrate, 1) == 1) {}
+    bool on;
 };
 
 }  // namespace

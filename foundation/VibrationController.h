@@ -11,7 +11,7 @@ public:
     // Game time of the last accepted call.
     float m_lastVibrateTime = 0.f;
 
-    // The vibration switch, per run: on until the settings screen sets it.
+    // The vibration switch, per run: the stored setting (on when none) until the settings screen sets it.
     static bool isVibrated();
     static void SetVibrationEnabled(bool isVibrationOn);
 

@@ -3,6 +3,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "foundation/UserData.h"
 #include "foundation/VibrationController.h"
 #include "support/EngineFixture.h"
 
@@ -108,6 +110,18 @@ TEST(VibrationSwitch, EachEngineStartsWithVibrationOn) {
     }
     Engine second(settings);
     EXPECT_TRUE(VibrationController::isVibrated());
+}
+
+TEST(VibrationSwitch, StartsFromTheStoredSettingSoOffStaysOff) {
+    testing_support::TempFolder data;
+    EngineSettings settings;
+    settings.dataFolder = data.path();
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        Engine engine(settings);
+        Prefs::SetInt(UserData::Key_Vibrate, stored);
+        EXPECT_EQ(VibrationController::isVibrated(), stored == 1);
+    }
 }
 
 }  // namespace
