@@ -57,8 +57,10 @@ bool DeviceState::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && la
 bool DeviceState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !lastMouse_[b] && prevMouse_[b]; }
 
 float DeviceState::GetAxis(std::string_view name) const {
-    if (name == "Mouse X") return pointerDelta_.x * axisSensitivity_;
-    if (name == "Mouse Y") return pointerDelta_.y * axisSensitivity_;
+    // On a touch screen the first touch stands in for the mouse.
+    const Vector2 d = frameTouches_.empty() ? pointerDelta_ : frameTouches_.front().deltaPosition;
+    if (name == "Mouse X") return d.x * axisSensitivity_;
+    if (name == "Mouse Y") return d.y * axisSensitivity_;
     return 0.f;
 }
 

@@ -55,7 +55,8 @@ public:
     bool GetMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return pointer_; }
     Vector2 pointerDelta() const { return pointerDelta_; }
-    // "Mouse X" and "Mouse Y": this frame's pointer delta times the sensitivity; 0 for other names.
+    // "Mouse X" and "Mouse Y": this frame's pointer delta (the first touch's while a finger is
+    // down) times the sensitivity; 0 for other names.
     float GetAxis(std::string_view name) const;
     const std::vector<Touch>& touches() const { return frameTouches_; }
     bool gamepadConnected() const { return gamepadConnected_; }

@@ -122,4 +122,15 @@ TEST_F(Frame, PointerDeltaFeedsMouseAxesAndTouchesHavePhases) {
     EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
 }
 
+TEST_F(Frame, FirstTouchDrivesTheMouseAxesWhileAFingerIsDown) {
+    input().SetTouch(1, {100, 100});
+    input().SetTouch(2, {300, 300});
+    Step();
+    input().SetTouch(1, {150, 80});
+    input().SetTouch(2, {400, 400});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.f);
+}
+
 }  // namespace
