@@ -195,7 +195,9 @@ engine::RemoteConfigValue FireBaseBridge::GetConfigValueRemoteAsync(const std::s
     auto result = std::make_shared<std::promise<engine::RemoteConfigValue>>();
     auto future = result->get_future();
     engine::Ref<FireBaseBridge> self(this);
-    engine_->dispatcher().Post([self, key, result]() mutable {
+    // Only the posted read holds the promise, so a read that is dropped (bridge or engine
+    // gone) breaks it and releases this caller.
+    engine_->dispatcher().Post([self, key, result = std::move(result)]() mutable {
         if (FireBaseBridge* b = self.Get()) ReadForOtherThread(b, key, std::move(result)).Forget();
     });
     try {

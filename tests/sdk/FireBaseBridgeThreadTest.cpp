@@ -39,3 +39,30 @@ TEST_F(BridgeTest, AwaitedReadsAndABlockingReadFromAnotherThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BridgeTest, ABlockedReaderOnAnotherThreadIsReleasedWhenTheBridgeGoes) {
+    client().ScriptFetch(FetchOutcome::Hang());
+    FireBaseBridge* b = MakeBridge();
+    const size_t pendingBefore = eng().dispatcher().Pending();
+    std::atomic<bool> threadDone{false};
+    std::optional<bool> empty;
+    std::thread reader([&] {
+        empty = b->GetConfigValueRemoteAsync("shared").IsEmpty();
+        threadDone = true;
+    });
+    // Let the read reach the main thread and start waiting for the fetch that never comes.
+    const auto posted = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (eng().dispatcher().Pending() == pendingBefore && std::chrono::steady_clock::now() < posted) std::this_thread::yield();
+    StepSeconds(3.f);
+    EXPECT_FALSE(threadDone);
+    Object::Destroy(b->gameObject());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!threadDone && std::chrono::steady_clock::now() < deadline) Step();
+    ASSERT_TRUE(threadDone) << "the reader is still blocked";
+    reader.join();
+    EXPECT_EQ(empty, true);
+}
+
+}  // namespace
