@@ -106,6 +106,17 @@ TEST_F(GM_UITest, RequestingTheCurrentPopupQueuesItAndItsCloseRemovesIt) {
     EXPECT_EQ(Shown(), "H---");
 }
 
+TEST_F(GM_UITest, ClosingAPopupThatIsNotShownBringsTheHudBackOverTheCurrentOne) {
+    ui_->OpenUI<PopupA>();
+    events_.clear();
+    // B is hidden and nothing is pending: only the main interface changes, A stays current.
+    ui_->CloseUI<PopupB>();
+    EXPECT_EQ(Shown(), "HA--");
+    EXPECT_EQ(Current(), "A");
+    EXPECT_TRUE(events_.empty());
+    EXPECT_FALSE(log().Contains("GM_UI -> CloseUI -> Open Pending UI"));
+}
+
 TEST_F(GM_UITest, ADestroyedPendingPopupIsSkipped) {
     ui_->OpenUI<PopupA>();
     ui_->OpenUI<PopupB>();
