@@ -281,13 +281,7 @@ void PhysicsWorldImpl::UnregisterCollider(Collider* c) {
     if (c->state_ == Collider::State::Off) return;
     if (c->state_ == Collider::State::Live) Detach(c, true);
     c->state_ = Collider::State::Off;
-    if (c->index_ >= 0 && static_cast<size_t>(c->index_) < colliders.size()) {
-        Collider* last = colliders.back();
-        colliders[static_cast<size_t>(c->index_)] = last;
-        last->index_ = c->index_;
-        colliders.pop_back();
-    }
-    c->index_ = -1;
+    SwapRemove(colliders, c);
 }
 
 void PhysicsWorldImpl::RegisterBody(Rigidbody* rb) {
@@ -352,13 +346,7 @@ void PhysicsWorldImpl::UnregisterBody(Rigidbody* rb) {
     rb->ownShape_ = nullptr;
     rb->solids_.clear();
     dirtyBodies.erase(std::remove(dirtyBodies.begin(), dirtyBodies.end(), rb), dirtyBodies.end());
-    if (rb->index_ >= 0 && static_cast<size_t>(rb->index_) < bodies.size()) {
-        Rigidbody* last = bodies.back();
-        bodies[static_cast<size_t>(rb->index_)] = last;
-        last->index_ = rb->index_;
-        bodies.pop_back();
-    }
-    rb->index_ = -1;
+    SwapRemove(bodies, rb);
 }
 
 void PhysicsWorldImpl::ColliderShapeChanged(Collider* c) {

@@ -35,6 +35,18 @@ struct QueryFilter {
 };
 
 struct PhysicsWorldImpl {
+    // Removes an item that knows its own index from an unordered list in O(1).
+    template <class T>
+    static void SwapRemove(std::vector<T*>& list, T* item) {
+        if (item->index_ >= 0 && static_cast<size_t>(item->index_) < list.size()) {
+            T* last = list.back();
+            list[static_cast<size_t>(item->index_)] = last;
+            last->index_ = item->index_;
+            list.pop_back();
+        }
+        item->index_ = -1;
+    }
+
     // Bullet objects carry one of these in their user index.
     static constexpr int kColliderObject = 1;
     static constexpr int kBodyObject = 2;

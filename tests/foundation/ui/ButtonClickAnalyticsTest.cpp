@@ -10,6 +10,7 @@
 #include "foundation/ButtonBase.h"
 #include "sdk/remote/FireBaseBridge.h"
 #include "support/EngineFixture.h"
+#include "tests/foundation/ui/ButtonOnCanvas.h"
 
 using namespace engine;
 
@@ -21,15 +22,7 @@ protected:
         EngineTest::SetUp();
         bridge_ = GameObject::Create("FireBaseBridge")->AddComponent<QUAV::FireBaseBridge>();
         driver_ = std::make_unique<UITestDriver>(eng());
-        auto* canvasGo = GameObject::Create("Canvas");
-        canvasGo->AddComponent<RectTransform>();
-        canvasGo->AddComponent<CanvasScaler>();
-        canvasGo->AddComponent<Canvas>()->Refresh();
-        auto* rt = GameObject::Create("Button")->AddComponent<RectTransform>();
-        rt->SetParent(canvasGo->transform(), false);
-        rt->SetSizeDelta({200, 100});
-        rt->gameObject()->AddComponent<Image>();
-        button_ = rt->gameObject()->AddComponent<ButtonBase>();
+        button_ = MakeButtonOnCanvas();
         // What had been handed to the analytics bridge when the handler ran.
         button_->AddListener([this] { sendsBeforeHandler_.push_back(log().Count(kSendLine)); }, false);
         Step();

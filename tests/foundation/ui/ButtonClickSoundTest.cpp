@@ -12,6 +12,7 @@
 #include "foundation/GameSFXManager.h"
 #include "foundation/UserData.h"
 #include "support/EngineFixture.h"
+#include "tests/foundation/ui/ButtonOnCanvas.h"
 
 using namespace engine;
 
@@ -35,15 +36,7 @@ protected:
         sfxGo->GetComponent<GameSFXManager>()->soundConfig = table;
 
         driver_ = std::make_unique<UITestDriver>(eng());
-        auto* canvasGo = GameObject::Create("Canvas");
-        canvasGo->AddComponent<RectTransform>();
-        canvasGo->AddComponent<CanvasScaler>();
-        canvasGo->AddComponent<Canvas>()->Refresh();
-        auto* rt = GameObject::Create("Button")->AddComponent<RectTransform>();
-        rt->SetParent(canvasGo->transform(), false);
-        rt->SetSizeDelta({200, 100});
-        rt->gameObject()->AddComponent<Image>();
-        button_ = rt->gameObject()->AddComponent<ButtonBase>();
+        button_ = MakeButtonOnCanvas();
         button_->AddListener([this] { soundsBeforeHandler_.push_back(Clicks()); }, false);
         Step();
     }
