@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/SingletonBase.h"
+#include "foundation/core/SingletonBase.h"
 
 namespace QUAV {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestDriver.h"
-#include "foundation/ButtonBase.h"
+#include "foundation/ui/ButtonBase.h"
 #include "sdk/remote/FireBaseBridge.h"
 #include "support/EngineFixture.h"
 #include "tests/foundation/ui/ButtonOnCanvas.h"

@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestDriver.h"
-#include "foundation/ButtonBase.h"
-#include "foundation/GameSFXManager.h"
-#include "foundation/UserData.h"
+#include "foundation/ui/ButtonBase.h"
+#include "foundation/audio/GameSFXManager.h"
+#include "foundation/data/UserData.h"
 #include "support/EngineFixture.h"
 #include "tests/foundation/ui/ButtonOnCanvas.h"
 

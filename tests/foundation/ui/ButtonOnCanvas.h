@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/ButtonBase.h"
+#include "foundation/ui/ButtonBase.h"
 
 // A 200 x 100 game button on a fresh overlay canvas, ready to be clicked through the raycast.
 inline ButtonBase* MakeButtonOnCanvas() {

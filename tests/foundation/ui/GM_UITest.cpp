@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "foundation/GM_UI.h"
+#include "foundation/hub/GM_UI.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

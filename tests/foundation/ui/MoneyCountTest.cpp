@@ -3,9 +3,9 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/MoneyCount.h"
-#include "foundation/MoneySystem.h"
-#include "foundation/UserData.h"
+#include "foundation/ui/MoneyCount.h"
+#include "foundation/data/MoneySystem.h"
+#include "foundation/data/UserData.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

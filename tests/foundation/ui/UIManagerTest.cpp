@@ -7,7 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScreenTransition.h"
-#include "foundation/ButtonBase.h"
+#include "foundation/ui/ButtonBase.h"
 #include "tests/foundation/ui/UiContentFixture.h"
 
 using namespace engine;

@@ -4,13 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UITestDriver.h"
-#include "foundation/UIManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace ui_content {
 
 // A fresh engine whose content folder holds the test screen templates under "UI/" (from
-// tests/foundation/resources) beside the game's own player data, with a canvas carrying
+// tests/foundation/ui/resources) beside the game's own player data, with a canvas carrying
 // UIManager and its screen parent.
 class UiContentTest : public testing_support::EngineTest {
 protected:
@@ -20,7 +20,7 @@ protected:
         fs::path game = CAT_CONTENT_DIR;
         fs::path res = content_->path() / "resources";
         fs::create_directories(res);
-        fs::copy(fs::path(__FILE__).parent_path().parent_path() / "resources" / "UI", res / "UI",
+        fs::copy(fs::path(__FILE__).parent_path() / "resources" / "UI", res / "UI",
                  fs::copy_options::recursive);
         fs::copy(game / "resources" / "UserData.json", res / "UserData.json");
         fs::copy(game / "resources" / "Events", res / "Events", fs::copy_options::recursive);

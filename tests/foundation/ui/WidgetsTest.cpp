@@ -6,10 +6,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestDriver.h"
-#include "foundation/BaseGUI_ScaleAnim.h"
-#include "foundation/ButtonBase.h"
-#include "foundation/FelexiableLayoutGroup.h"
-#include "foundation/JoystickControl.h"
+#include "foundation/ui/BaseGUI_ScaleAnim.h"
+#include "foundation/ui/ButtonBase.h"
+#include "foundation/ui/FelexiableLayoutGroup.h"
+#include "foundation/ui/JoystickControl.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

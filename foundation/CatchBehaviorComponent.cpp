@@ -1,5 +1,0 @@
-#include "foundation/CatchBehaviorComponent.h"
-
-#include "engine/core/TypeRegistry.h"
-
-ENGINE_REGISTER_TYPE(CatchBehaviorComponent, engine::Behaviour, "CatchBehaviorComponent");

@@ -1,7 +1,0 @@
-#include "foundation/ColorExtensions.h"
-
-engine::Color ColorExtensions::WithAlpha(const engine::Color& color, float a) {
-    engine::Color c = color;
-    c.a = a;
-    return c;
-}

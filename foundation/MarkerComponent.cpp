@@ -1,5 +1,0 @@
-#include "foundation/MarkerComponent.h"
-
-#include "engine/core/TypeRegistry.h"
-
-ENGINE_REGISTER_TYPE(MarkerComponent, engine::Behaviour, "MarkerComponent");
