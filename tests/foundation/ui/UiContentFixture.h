@@ -20,7 +20,7 @@ protected:
         fs::path game = CAT_CONTENT_DIR;
         fs::path res = content_->path() / "resources";
         fs::create_directories(res);
-        fs::copy(fs::path(__FILE__).parent_path() / "resources" / "UI", res / "UI",
+        fs::copy(fs::path(CAT_TESTS_DIR) / "foundation" / "ui" / "resources" / "UI", res / "UI",
                  fs::copy_options::recursive);
         fs::copy(game / "resources" / "UserData.json", res / "UserData.json");
         fs::copy(game / "resources" / "Events", res / "Events", fs::copy_options::recursive);
