@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShineEffect.h"
 #include "engine/window/KeyMap.h"
 
 namespace engine {
@@ -184,6 +185,25 @@ const std::vector<Tri>& Mesh(PrimitiveType p) {
     }
 }
 
+// The band of a shining image: a slanted strip of the effect's colour crossing the quad
+// (corners bottom-left, top-left, top-right, bottom-right), clipped to its sides.
+void DrawShineBand(const Vector3 q[4], const ShineEffect& shine, float alpha) {
+    float half = std::clamp(shine.width, 0.01f, 1.f) * 0.5f;
+    float centre = -half + shine.phase() * (1.f + 2.f * half);
+    float slant = 0.15f;
+    auto at = [&](float u, bool top) {
+        u = std::clamp(u, 0.f, 1.f);
+        Vector3 bottom = q[0] + (q[3] - q[0]) * u, upper = q[1] + (q[2] - q[1]) * u;
+        return top ? upper : bottom;
+    };
+    float a0 = centre - half, a1 = centre + half;
+    glColor4f(shine.color.r, shine.color.g, shine.color.b, shine.color.a * alpha);
+    glBegin(GL_QUADS);
+    Vector3 p[4] = {at(a0, false), at(a0 + slant, true), at(a1 + slant, true), at(a1, false)};
+    for (auto& v : p) glVertex3f(v.x, v.y, 0.f);
+    glEnd();
+}
+
 void DrawScene(Engine& e) {
     int w = e.screenWidth(), h = e.screenHeight();
     glViewport(0, 0, w, h);
@@ -251,6 +271,8 @@ void DrawScene(Engine& e) {
             glBegin(GL_QUADS);
             for (auto& p : q) glVertex3f(p.x, p.y, 0.f);
             glEnd();
+            if (auto* shine = img->gameObject()->GetComponent<ShineEffect>(); shine && shine->isActiveAndEnabled() && shine->shine())
+                DrawShineBand(q, *shine, img->effectiveAlpha());
         }
     glDisable(GL_BLEND);
 }

@@ -4,7 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/data/UserData.h"
 
-ENGINE_REGISTER_TYPE(MoneySystem, engine::Behaviour, "MoneySystem");
+// Before GameManager (-1000): the display that its start-up opens shows the balance at once.
+ENGINE_REGISTER_TYPE_ORDER(MoneySystem, engine::Behaviour, "MoneySystem", -2000);
 
 void MoneySystem::OnCreated() {
     Singleton::OnCreated();

@@ -1,5 +1,6 @@
 #include "foundation/state/GameManager.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "foundation/hub/GM_Action.h"
 #include "foundation/audio/GameSFXManager.h"
 #include "foundation/data/UserData.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/data/SkillData.h"
 
 // Runs first within a load, so the player data is loaded before other managers read it.
@@ -99,7 +101,12 @@ void GameManager::OnCreated() {
 void GameManager::StartBackgroundMusic() { GameSFXManager::PlayMusicByType(MusicType::BG); }
 
 void GameManager::OpenGameplayDisplay() {
-    // Open: the gameplay display opens here once it exists.
+    // By registered name: the display lives in the screens layer, above this one.
+    try {
+        UIManager::Instant()->OpenUI_Immediately(kGameplayDisplayType);
+    } catch (const std::exception& e) {
+        engine::Log::Error("GameManager: the gameplay display could not be opened: {}", e.what());
+    }
 }
 
 void GameManager::Start() { StartCoroutine(AnnounceLevelAtEndOfFrame()); }

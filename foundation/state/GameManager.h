@@ -14,6 +14,8 @@ public:
     GameState previousState = GameState::MainMenu;
     bool isCreativeBuild = false;
     bool isTest = false;  // the start-up stops after the frame settings
+    // The registered type of the heads-up display that the start-up opens.
+    static constexpr const char* kGameplayDisplayType = "GamePlayUI";
     engine::Ref<SkillData> skillData;
     // Raised after every real change, with the new state.
     engine::Delegate<void(GameState)> OnGameStateChanged;
@@ -35,6 +37,6 @@ public:
 private:
     engine::Routine AnnounceLevelAtEndOfFrame();
     void StartBackgroundMusic();
-    // Open call of the start-up, wired when the gameplay display lands.
+    // Opens the heads-up display through UIManager.
     void OpenGameplayDisplay();
 };

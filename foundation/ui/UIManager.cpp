@@ -5,13 +5,58 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Input.h"
 
-ENGINE_REGISTER_TYPE(UIManager, engine::Behaviour, "UIManager");
+// Before GameManager (-1000), whose start-up opens the display through it.
+ENGINE_REGISTER_TYPE_ORDER(UIManager, engine::Behaviour, "UIManager", -2000);
 
 void UIManager::LoadResources() {
     if (resourcesLoaded_) return;
     resourcesLoaded_ = true;
     uiResources.clear();
     for (UICanvas* c : engine::Resources::LoadAll<UICanvas>("UI")) uiResources.emplace_back(c);
+}
+
+UICanvas* UIManager::LoadedOf(std::type_index key) const {
+    auto it = uiCanvas.find(key);
+    if (it == uiCanvas.end()) return nullptr;
+    UICanvas* c = it->second.Get();
+    if (!c || c->gameObject()->IsPendingDestroy()) return nullptr;
+    return c;
+}
+
+UICanvas* UIManager::Make(std::type_index key, UICanvas* prefab, const std::string& typeName) {
+    engine::Transform* parent = CanvasParentTF.Get();
+    if (!parent) engine::Log::Warning("UIManager: no CanvasParentTF; {} goes to the scene root", prefab->gameObject()->name());
+    UICanvas* made = engine::GameObject::Instantiate(prefab, parent);
+    if (!made) throw std::runtime_error("UIManager: could not make " + typeName);
+    uiCanvas[key] = made;
+    return made;
+}
+
+UICanvas* UIManager::GetUIOf(const engine::TypeInfo& info) {
+    if (UICanvas* loaded = LoadedOf(info.type)) return loaded;
+    UICanvas* prefab = nullptr;
+    if (auto it = uiCanvasPrefab.find(info.type); it != uiCanvasPrefab.end() && it->second) prefab = it->second.Get();
+    if (!prefab) {
+        LoadResources();
+        for (auto& r : uiResources)
+            if (UICanvas* c = r.Get(); c && c->GetType().IsA(info)) {
+                prefab = c;
+                uiCanvasPrefab[info.type] = c;
+                break;
+            }
+    }
+    if (!prefab) throw std::out_of_range("UIManager: no template under \"UI/\" is a " + info.shortName);
+    return Make(info.type, prefab, info.shortName);
+}
+
+UICanvas* UIManager::OpenUI_Immediately(std::string_view typeName) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(typeName);
+    if (!info || !info->IsA(engine::TypeRegistry::Of<UICanvas>()))
+        throw std::out_of_range("UIManager: no screen type is named \"" + std::string(typeName) + "\"");
+    UICanvas* screen = GetUIOf(*info);
+    screen->Setup();
+    screen->Open();
+    return screen;
 }
 
 void UIManager::CloseAll() { CloseAllExcept({}); }

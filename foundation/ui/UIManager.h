@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
         screen->Open();
         return screen;
     }
+    // The same by registered type name (full or short), for layers that cannot name the type.
+    // Throws std::out_of_range naming it when no screen type has that name or no template fits.
+    UICanvas* OpenUI_Immediately(std::string_view typeName);
     template <class T>
     engine::Task<T*> OpenUI() {
         co_await engine::BindTask(this);
@@ -118,17 +122,18 @@ private:
     UICanvas* GetUIPrefab();
     template <class T>
     T* Loaded() const;
+    UICanvas* LoadedOf(std::type_index key) const;
+    // The screen of a registered type, made from its template when not loaded yet.
+    UICanvas* GetUIOf(const engine::TypeInfo& info);
+    // Instantiates the template under CanvasParentTF and stores it under `key`.
+    UICanvas* Make(std::type_index key, UICanvas* prefab, const std::string& typeName);
     void LoadResources();
     bool resourcesLoaded_ = false;
 };
 
 template <class T>
 T* UIManager::Loaded() const {
-    auto it = uiCanvas.find(typeid(T));
-    if (it == uiCanvas.end()) return nullptr;
-    UICanvas* c = it->second.Get();
-    if (!c || c->gameObject()->IsPendingDestroy()) return nullptr;
-    return static_cast<T*>(c);
+    return static_cast<T*>(LoadedOf(typeid(T)));
 }
 
 template <class T>
@@ -148,11 +153,5 @@ template <class T>
 T* UIManager::GetUI() {
     static_assert(std::is_base_of_v<UICanvas, T>, "screens derive from UICanvas");
     if (T* loaded = Loaded<T>()) return loaded;
-    UICanvas* prefab = GetUIPrefab<T>();
-    engine::Transform* parent = CanvasParentTF.Get();
-    if (!parent) engine::Log::Warning("UIManager: no CanvasParentTF; {} goes to the scene root", prefab->gameObject()->name());
-    UICanvas* made = engine::GameObject::Instantiate(prefab, parent);
-    if (!made) throw std::runtime_error("UIManager: could not make " + engine::TypeRegistry::Of<T>().shortName);
-    uiCanvas[typeid(T)] = made;
-    return static_cast<T*>(made);
+    return static_cast<T*>(Make(typeid(T), GetUIPrefab<T>(), engine::TypeRegistry::Of<T>().shortName));
 }

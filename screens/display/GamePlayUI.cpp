@@ -1,0 +1,263 @@
+#include "screens/display/GamePlayUI.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "engine/storage/Prefs.h"
+#include "foundation/audio/GameSFXManager.h"
+#include "foundation/data/MoneySystem.h"
+#include "foundation/data/UserData.h"
+#include "foundation/hub/GM.h"
+#include "foundation/hub/GM_GameplayMode.h"
+#include "foundation/state/GameManager.h"
+#include "screens/display/TalkTypeData.h"
+
+ENGINE_REGISTER_TYPE(GamePlayUI, UICanvas, "GamePlayUI");
+ENGINE_REGISTER_METHOD(GamePlayUI, DisableTUT);
+ENGINE_REGISTER_METHOD(GamePlayUI, ActiveAttackTutorial);
+ENGINE_REGISTER_METHOD(GamePlayUI, ActiveTopPanel);
+ENGINE_REGISTER_METHOD(GamePlayUI, DisableTopPanel);
+ENGINE_REGISTER_METHOD(GamePlayUI, OnCanvas);
+
+namespace {
+
+GM_Action* HubAction() {
+    GM* hub = GM::TryGetInstance();
+    return hub ? hub->action.Get() : nullptr;
+}
+
+}  // namespace
+
+void GamePlayUI::SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void GamePlayUI::UpdateExpInterface(int start, int end, int currentLevel) {
+    if (levelText) levelText->SetText(std::to_string(currentLevel));
+    // No requirement means nothing left to earn: a full bar rather than a division by zero.
+    fillTarget = end <= 0 ? 1.f : engine::Mathf::Clamp01(static_cast<float>(start) / static_cast<float>(end));
+    if (isExpOld) {
+        if (experienceFill) experienceFill->SetFillAmount(fillTarget);
+        isExpOld = false;
+        return;
+    }
+    GameSFXManager::PlaySFXByType(SFXType::SFX_Progress, 1.f, false);
+}
+
+engine::Task<void> GamePlayUI::SetHumanChat(std::string text, int time, TalkType talkType) {
+    if (talkType == TalkType::Null) co_return;
+    GM* hub = GM::TryGetInstance();
+    GM_GameplayMode* mode = hub ? hub->gameplayMode.Get() : nullptr;
+    if (mode && mode->eGameplayMode() == EGameplayMode::Halloween) co_return;
+    co_await engine::BindTask(this);
+    if (iconTalk) {
+        engine::Sprite* icon = nullptr;
+        if (talkTypeData) icon = talkTypeData->GetIcon(talkType);
+        else engine::Log::Warning("GamePlayUI on '{}': no talkTypeData for the chat icon", gameObject()->name());
+        iconTalk->SetSprite(icon);
+    }
+    if (chatText) chatText->SetText(std::move(text));
+    SetShown(humanChatObject, true);
+    co_await engine::Delay(time * 1000);
+    SetShown(humanChatObject, false);
+}
+
+engine::Task<void> GamePlayUI::SetLevelRequireText(std::string text) {
+    co_await engine::BindTask(this);
+    if (!levelRequireText) co_return;
+    levelRequireText->SetText(std::move(text));
+    SetShown(levelRequireText, true);
+    co_await engine::Delay(3000);
+    SetShown(levelRequireText, false);
+}
+
+engine::Task<void> GamePlayUI::SetMissionText(std::string text) {
+    if (text == previousText) co_return;
+    co_await engine::BindTask(this);
+    if (missionText) missionText->SetText(text);
+    previousText = std::move(text);
+    if (uIScaler) uIScaler->SetOn(true);
+    co_await engine::Delay(timeScale * 1000);
+    if (uIScaler) uIScaler->SetOn(false);
+}
+
+engine::Task<void> GamePlayUI::ApplyEffectMoney(int coin) {
+    co_await engine::BindTask(this);
+    const uint64_t id = ++nextCreditId_;
+    pendingCredits_.push_back({id, coin});
+    SetShown(vfx_StarEXP, true);
+    co_await engine::Delay(2500);
+    if (TakePendingCredit(id)) MoneySystem::Instant()->AddMoney(coin, false);
+    SetShown(vfx_StarEXP, false);
+}
+
+bool GamePlayUI::TakePendingCredit(uint64_t id) {
+    for (auto it = pendingCredits_.begin(); it != pendingCredits_.end(); ++it)
+        if (it->id == id) {
+            pendingCredits_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+int GamePlayUI::PendingCoins() const {
+    int sum = 0;
+    for (auto& c : pendingCredits_) sum += c.coin;
+    return sum;
+}
+
+void GamePlayUI::FlushPendingCredits() {
+    // Taken out first: the waits that end later find nothing left to credit.
+    std::vector<PendingCredit> credits = std::exchange(pendingCredits_, {});
+    for (auto& c : credits) {
+        if (MoneySystem* wallet = MoneySystem::TryGetInstance()) {
+            wallet->AddMoney(c.coin, false);
+        } else if (UserData* data = UserData::Ins()) {
+            // The wallet is already gone (the run is ending): store the coins straight away.
+            data->SetIntData(UserData::Key_Money, data->money, data->money + c.coin);
+        } else {
+            engine::Log::Error("GamePlayUI: {} pending coins could not be credited: no wallet and no player data", c.coin);
+        }
+    }
+}
+
+void GamePlayUI::ActiveTopPanel() { SetShown(topPanel, true); }
+void GamePlayUI::DisableTopPanel() { SetShown(topPanel, false); }
+
+void GamePlayUI::OnCanvas() {
+    if (!canvasGroup) return;
+    canvasGroup->SetAlpha(canvasGroup->alpha() == 1.f ? 0.f : 1.f);
+}
+
+void GamePlayUI::DisableTUT() {
+    SetShown(tutObject, false);
+    engine::Prefs::SetInt(Key_ControlTUT, 1);
+}
+
+void GamePlayUI::ActiveAttackTutorial() { SetShown(attackTutorial, true); }
+
+void GamePlayUI::SetShine(bool on) {
+    if (!shineEffect) {
+        engine::Log::Warning("GamePlayUI on '{}': no shineEffect to switch", gameObject()->name());
+        return;
+    }
+    shineEffect->SetShine(on);
+}
+
+bool GamePlayUI::Shine() const { return shineEffect && shineEffect->shine(); }
+
+void GamePlayUI::Open() {
+    UICanvas::Open();
+    SetShown(levelRequireText, false);
+    SetShown(humanChatObject, false);
+    if (chestBtn) chestBtn->SetActive(false);
+    if (!engine::Prefs::HasKey(Key_ControlTUT)) SetShown(tutObject, true);
+}
+
+void GamePlayUI::OnEnable() {
+    if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Add(this, &GamePlayUI::OnGameStateChanged);
+}
+
+void GamePlayUI::OnDisable() {
+    if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Remove(this, &GamePlayUI::OnGameStateChanged);
+}
+
+void GamePlayUI::Start() {
+    UICanvas::Start();
+    GM_Action* action = HubAction();
+    if (!action) {
+        engine::Log::Warning("GamePlayUI on '{}': no GM hub with an action part; chest, pack offer and mode events are not followed",
+                             gameObject()->name());
+        return;
+    }
+    action->OnChestActiveChange.Add(this, &GamePlayUI::OnChestActiveChange);
+    action->OnPopupPackBaseActiveChange.Add(this, &GamePlayUI::OnPopupPackBaseActiveChange);
+    action->OnGameplayModeChange.Add(this, &GamePlayUI::OnGameplayModeChange);
+    subscribedToHub_ = true;
+}
+
+void GamePlayUI::Update() {
+    if (!experienceFill) return;
+    const float fill = experienceFill->fillAmount();
+    if (fill == fillTarget) return;
+    experienceFill->SetFillAmount(engine::Mathf::MoveTowards(fill, fillTarget, kFillSpeed * engine::Time::deltaTime()));
+}
+
+void GamePlayUI::OnDestroy() {
+    // The run's end and a scene unload destroy the display: coins still on their way are kept.
+    FlushPendingCredits();
+    if (!subscribedToHub_) return;
+    if (GM_Action* action = HubAction()) {
+        action->OnChestActiveChange.Remove(this, &GamePlayUI::OnChestActiveChange);
+        action->OnPopupPackBaseActiveChange.Remove(this, &GamePlayUI::OnPopupPackBaseActiveChange);
+        action->OnGameplayModeChange.Remove(this, &GamePlayUI::OnGameplayModeChange);
+    }
+}
+
+void GamePlayUI::OnApplicationPause(bool paused) {
+    // The app may be killed in the background: credit now rather than after the effect.
+    if (paused) FlushPendingCredits();
+}
+
+void GamePlayUI::OnGameStateChanged(GameState state) { SetShown(topPanel, state == GameState::GamePlay); }
+
+void GamePlayUI::OnChestActiveChange(PoolType chestType, bool active) {
+    if (!active) {
+        for (auto* b : {&chestBtn, &chestSilverBtn, &chestGoldBtn})
+            if (*b) (*b)->SetActive(false);
+        return;
+    }
+    engine::Ref<ButtonBase>* button = nullptr;
+    switch (chestType) {
+        case PoolType::ChestGold: button = &chestGoldBtn; break;
+        case PoolType::ChestSilver: button = &chestSilverBtn; break;
+        case PoolType::Chest: button = &chestBtn; break;
+        default: throw std::out_of_range("chestType: " + engine::EnumName(chestType) + " is not a chest kind");
+    }
+    if (*button) (*button)->SetActive(true);
+}
+
+void GamePlayUI::OnPopupPackBaseActiveChange(bool shown) { SetShown(topPanel, !shown); }
+
+void GamePlayUI::OnGameplayModeChange(EGameplayMode from, EGameplayMode to) {
+    switch (to) {
+        case EGameplayMode::Normal: SetShown(_objExpGroup, true); break;
+        case EGameplayMode::Halloween: SetShown(_objExpGroup, false); break;
+        case EGameplayMode::None: break;
+        default: throw std::out_of_range("to: " + engine::EnumName(to) + " is not a gameplay mode");
+    }
+}
+
+void GamePlayUI::VisitFields(engine::FieldVisitor& v) {
+    UICanvas::VisitFields(v);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("topPanel", topPanel);
+    v.Field("chestBtn", chestBtn);
+    v.Field("chestSilverBtn", chestSilverBtn);
+    v.Field("chestGoldBtn", chestGoldBtn);
+    v.Field("settingBtn", settingBtn);
+    v.Field("skinBtn", skinBtn);
+    v.Field("_objExpGroup", _objExpGroup);
+    v.Field("levelText", levelText);
+    v.Field("experienceFill", experienceFill);
+    v.Field("fillTarget", fillTarget);
+    v.Field("isExpOld", isExpOld);
+    v.Field("humanChatObject", humanChatObject);
+    v.Field("chatText", chatText);
+    v.Field("iconTalk", iconTalk);
+    v.Field("talkTypeData", talkTypeData);
+    v.Field("levelRequireText", levelRequireText);
+    v.Field("missionText", missionText);
+    v.Field("previousText", previousText);
+    v.Field("uIScaler", uIScaler);
+    v.Field("timeScale", timeScale);
+    v.Field("vfx_StarEXP", vfx_StarEXP);
+    v.Field("tutObject", tutObject);
+    v.Field("attackTutorial", attackTutorial);
+    v.Field("shineEffect", shineEffect);
+}
