@@ -85,6 +85,31 @@ TEST_F(UIManagerTest, ATypeWithoutTemplateIsAKeyNotFoundErrorNamingIt) {
     EXPECT_FALSE(ui().IsLoaded<UnlistedScreen>());
 }
 
+TEST_F(UIManagerTest, OpeningByRegisteredNameIsTheSameScreenAsOpeningByType) {
+    // The full and the short name both resolve; the screen is the one the typed calls reach.
+    UICanvas* byName = ui().OpenUI_Immediately("Tests.BaseScreen");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_NE(dynamic_cast<DerivedScreen*>(byName), nullptr) << "the same template choice as the typed form";
+    EXPECT_EQ(ui().GetUI<BaseScreen>(), byName);
+    EXPECT_TRUE(ui().IsOpened<BaseScreen>());
+    EXPECT_EQ(ui().BackTopUI(), byName);
+    EXPECT_EQ(ui().OpenUI_Immediately("MenuScreen"), ui().GetUI<MenuScreen>());
+    EXPECT_EQ(log().Count("screen which is open: DerivedScreen(Clone)"), 1);
+    // Unknown, not a screen, no template: each names what was asked for.
+    struct Bad {
+        const char* name;
+        const char* named;
+    } bads[] = {{"NoSuchScreen", "NoSuchScreen"}, {"UIManager", "UIManager"}, {"Tests.UnlistedScreen", "UnlistedScreen"}};
+    for (const Bad& b : bads) {
+        try {
+            ui().OpenUI_Immediately(b.name);
+            ADD_FAILURE() << b.name << ": no error";
+        } catch (const std::out_of_range& e) {
+            EXPECT_NE(std::string(e.what()).find(b.named), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(UIManagerTest, OpeningTwiceKeepsOneBackEntryAndLogsTwice) {
     BaseScreen* s = ui().OpenUI_Immediately<BaseScreen>();
     ui().OpenUI_Immediately<BaseScreen>();
