@@ -18,11 +18,9 @@
 #include "screens/display/TalkTypeData.h"
 
 ENGINE_REGISTER_TYPE(GamePlayUI, UICanvas, "GamePlayUI");
+// Authored bindings: the tutorial's tap and the scene's attack hint.
 ENGINE_REGISTER_METHOD(GamePlayUI, DisableTUT);
 ENGINE_REGISTER_METHOD(GamePlayUI, ActiveAttackTutorial);
-ENGINE_REGISTER_METHOD(GamePlayUI, ActiveTopPanel);
-ENGINE_REGISTER_METHOD(GamePlayUI, DisableTopPanel);
-ENGINE_REGISTER_METHOD(GamePlayUI, OnCanvas);
 
 namespace {
 

@@ -66,6 +66,18 @@ TEST_F(DisplayStartupRun, TheTestBuildStopsBeforeOpeningTheDisplay) {
     EXPECT_EQ(r.output.find(kOpenLine), std::string::npos) << r.output;
 }
 
+TEST_F(DisplayStartupRun, AMissingDisplayTemplateIsLoggedAndThePlayGoesOn) {
+    fs::path content = scratch_.path() / "content";
+    fs::copy(CAT_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::remove(content / "resources" / "UI" / "GamePlayUI.json");
+    testing_support::GameRun r = Run(content);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("the gameplay display could not be opened"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no template under \"UI/\" is a GamePlayUI"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(kOpenLine), std::string::npos) << r.output;
+    EXPECT_NE(r.Summary().find("state=GamePlay"), std::string::npos) << r.Summary();
+}
+
 // The town on its own engine, so that the store can be written before the engine starts.
 class DisplayStartup : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "foundation/hub/GM.h"
 #include "foundation/hub/GM_GameplayMode.h"
 #include "foundation/state/GameManager.h"
+#include "foundation/ui/MoneyCount.h"
 #include "gameplay/camera/CameraSingleton.h"
 #include "tests/screens/display/TownDisplayFixture.h"
 
@@ -30,6 +31,32 @@ protected:
     }
     void SetMode(EGameplayMode mode) { GM::TryGetInstance()->gameplayMode->SeteGameplayMode(mode); }
 };
+
+TEST_F(GamePlayUITest, TheTemplateWiresEveryPartOfTheDisplay) {
+    GamePlayUI& h = hud();
+    struct Part {
+        const char* field;
+        bool set;
+    } parts[] = {{"canvasGroup", bool(h.canvasGroup)},       {"topPanel", bool(h.topPanel)},
+                 {"chestBtn", bool(h.chestBtn)},             {"chestSilverBtn", bool(h.chestSilverBtn)},
+                 {"chestGoldBtn", bool(h.chestGoldBtn)},     {"settingBtn", bool(h.settingBtn)},
+                 {"skinBtn", bool(h.skinBtn)},               {"_objExpGroup", bool(h._objExpGroup)},
+                 {"levelText", bool(h.levelText)},           {"experienceFill", bool(h.experienceFill)},
+                 {"humanChatObject", bool(h.humanChatObject)}, {"chatText", bool(h.chatText)},
+                 {"iconTalk", bool(h.iconTalk)},             {"talkTypeData", bool(h.talkTypeData)},
+                 {"levelRequireText", bool(h.levelRequireText)}, {"missionText", bool(h.missionText)},
+                 {"uIScaler", bool(h.uIScaler)},             {"vfx_StarEXP", bool(h.vfx_StarEXP)},
+                 {"tutObject", bool(h.tutObject)},           {"attackTutorial", bool(h.attackTutorial)},
+                 {"shineEffect", bool(h.shineEffect)}};
+    for (const Part& p : parts) EXPECT_TRUE(p.set) << p.field;
+    EXPECT_EQ(h.experienceFill->type, Image::Type::Filled);
+    EXPECT_EQ(h.experienceFill->fillMethod, Image::FillMethod::Horizontal);
+    EXPECT_TRUE(h.topPanel->GetComponentInChildren<MoneyCount>() != nullptr) << "the coin counter sits in the top bar";
+    for (auto* b : {&h.chestBtn, &h.chestSilverBtn, &h.chestGoldBtn, &h.settingBtn, &h.skinBtn})
+        EXPECT_TRUE((*b)->transform()->IsChildOf(h.topPanel->transform()));
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Warning), 0);
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 0);
+}
 
 TEST_F(GamePlayUITest, TheFirstExperienceUpdateSetsTheBarSilentlyAndLaterOnesMoveItAtFivePerSecond) {
     AudioSystem::Current().recorder()->Clear();
