@@ -8,10 +8,9 @@
 
 namespace engine {
 
-using nlohmann::json;
-
-json JsonFieldWriter::Floats(std::initializer_list<std::pair<const char*, float>> parts) const {
-    json out = style_ == Style::Content ? json::array() : json::object();
+template <class Json>
+Json BasicJsonFieldWriter<Json>::Floats(std::initializer_list<std::pair<const char*, float>> parts) const {
+    Json out = style_ == Style::Content ? Json::array() : Json::object();
     for (auto& [name, value] : parts) {
         if (style_ == Style::Content) out.push_back(value);
         else out[name] = value;
@@ -19,40 +18,55 @@ json JsonFieldWriter::Floats(std::initializer_list<std::pair<const char*, float>
     return out;
 }
 
-void JsonFieldWriter::Value(std::string_view n, Vector2& v) { Slot(n) = Floats({{"x", v.x}, {"y", v.y}}); }
-void JsonFieldWriter::Value(std::string_view n, Vector3& v) { Slot(n) = Floats({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
-void JsonFieldWriter::Value(std::string_view n, Vector4& v) {
+template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view n, Vector2& v) {
+    Slot(n) = Floats({{"x", v.x}, {"y", v.y}});
+}
+template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view n, Vector3& v) {
+    Slot(n) = Floats({{"x", v.x}, {"y", v.y}, {"z", v.z}});
+}
+template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view n, Vector4& v) {
     Slot(n) = Floats({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
 }
-void JsonFieldWriter::Value(std::string_view n, Quaternion& v) {
+template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view n, Quaternion& v) {
     Slot(n) = Floats({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
 }
-void JsonFieldWriter::Value(std::string_view n, Color& v) {
+template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view n, Color& v) {
     Slot(n) = Floats({{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}});
 }
 
-void JsonFieldWriter::Reference(std::string_view n, RefSlot& slot) {
+template <class Json>
+void BasicJsonFieldWriter<Json>::Reference(std::string_view n, RefSlot& slot) {
     Object* o = style_ == Style::Content ? slot.get() : nullptr;
     if (!o) Slot(n) = nullptr;
-    else Slot(n) = json{{"$h", {o->handle().index, o->handle().generation}}};
+    else Slot(n) = Json{{"$h", {o->handle().index, o->handle().generation}}};
 }
 
-void JsonFieldWriter::Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) {
-    json inner = json::object();
-    JsonFieldWriter w(inner, style_);
+template <class Json>
+void BasicJsonFieldWriter<Json>::Struct(std::string_view n, const std::function<void(FieldVisitor&)>& visit) {
+    Json inner = Json::object();
+    BasicJsonFieldWriter w(inner, style_);
     visit(w);
     Slot(n) = std::move(inner);
 }
 
-void JsonFieldWriter::List(std::string_view n, ListAccess& list) {
-    json arr = json::array();
+template <class Json>
+void BasicJsonFieldWriter<Json>::List(std::string_view n, ListAccess& list) {
+    Json arr = Json::array();
     for (size_t i = 0; i < list.Size(); ++i) {
-        json e;
-        JsonFieldWriter w(e, style_, true);
+        Json e;
+        BasicJsonFieldWriter w(e, style_, true);
         list.Element(i, w);
         arr.push_back(std::move(e));
     }
     Slot(n) = std::move(arr);
 }
+
+template class BasicJsonFieldWriter<nlohmann::json>;
+template class BasicJsonFieldWriter<nlohmann::ordered_json>;
 
 }  // namespace engine

@@ -8,10 +8,12 @@ namespace engine {
 // Writes an object's fields as JSON. Content style writes vectors, rotations and colours as
 // arrays and references as handles (for copying objects); record style writes them as named
 // components ({"x", "y", "z"}) and references as null (for plain records on disk).
-class JsonFieldWriter final : public FieldVisitor {
+// Over an ordered document the keys come out in field order.
+template <class Json>
+class BasicJsonFieldWriter final : public FieldVisitor {
 public:
     enum class Style { Content, Record };
-    JsonFieldWriter(nlohmann::json& out, Style style, bool single = false) : out_(out), style_(style), single_(single) {}
+    BasicJsonFieldWriter(Json& out, Style style, bool single = false) : out_(out), style_(style), single_(single) {}
 
     bool IsReading() const override { return false; }
     void Value(std::string_view n, bool& v) override { Slot(n) = v; }
@@ -29,12 +31,18 @@ public:
     void List(std::string_view n, ListAccess& list) override;
 
 private:
-    nlohmann::json& Slot(std::string_view n) { return single_ ? out_ : out_[std::string(n)]; }
-    nlohmann::json Floats(std::initializer_list<std::pair<const char*, float>> parts) const;
+    Json& Slot(std::string_view n) { return single_ ? out_ : out_[std::string(n)]; }
+    Json Floats(std::initializer_list<std::pair<const char*, float>> parts) const;
 
-    nlohmann::json& out_;
+    Json& out_;
     Style style_;
     bool single_;
 };
+
+using JsonFieldWriter = BasicJsonFieldWriter<nlohmann::json>;
+using OrderedJsonFieldWriter = BasicJsonFieldWriter<nlohmann::ordered_json>;
+
+extern template class BasicJsonFieldWriter<nlohmann::json>;
+extern template class BasicJsonFieldWriter<nlohmann::ordered_json>;
 
 }  // namespace engine

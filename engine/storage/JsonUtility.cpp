@@ -1,5 +1,8 @@
 #include "engine/storage/JsonUtility.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonFieldWriter.h"
@@ -35,7 +38,11 @@ public:
     static float Num(const json& j, const char* key, std::string_view field) {
         if (!j.is_object() || !j.contains(key) || !j[key].is_number())
             throw RecordError(std::string(field) + "." + key + ": expected a number");
-        return j[key].get<float>();
+        // A value past the float range would come back as an infinity.
+        const double d = j[key].get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            throw RecordError(std::string(field) + "." + key + ": number out of range");
+        return static_cast<float>(d);
     }
     void Value(std::string_view n, bool& v) override {
         if (auto* j = Take(n)) {
@@ -109,8 +116,9 @@ private:
 }  // namespace
 
 std::string JsonUtility::Write(const std::function<void(FieldVisitor&)>& visit, bool pretty) {
-    json out = json::object();
-    JsonFieldWriter w(out, JsonFieldWriter::Style::Record);
+    // Ordered, so a file reads in field order (position before rotation, x before w).
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    OrderedJsonFieldWriter w(out, OrderedJsonFieldWriter::Style::Record);
     visit(w);
     return out.dump(pretty ? 2 : -1);
 }

@@ -56,6 +56,29 @@ TEST(JsonUtility, UnusableTextLeavesTheRecordAndSaysWhy) {
     }
 }
 
+TEST(JsonUtility, WritesKeysInFieldOrder) {
+    Pose p;
+    p.rotation = {0, 0.5f, 0, 0.75f};
+    EXPECT_EQ(engine::JsonUtility::ToJson(p),
+              "{\"position\":{\"x\":1.0,\"y\":2.0,\"z\":3.0},"
+              "\"rotation\":{\"x\":0.0,\"y\":0.5,\"z\":0.0,\"w\":0.75},"
+              "\"visits\":0,\"marks\":[]}");
+}
+
+TEST(JsonUtility, RefusesNumbersBeyondTheFloatRange) {
+    for (const char* text : {"{\"position\":{\"x\":1e39,\"y\":0,\"z\":0}}",
+                             "{\"rotation\":{\"x\":0,\"y\":0,\"z\":0,\"w\":-1e39}}"}) {
+        Pose p;
+        std::string error;
+        EXPECT_FALSE(engine::JsonUtility::FromJson(text, p, &error)) << text;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+        EXPECT_EQ(p.position, (engine::Vector3{1, 2, 3}));
+    }
+    Pose p;
+    EXPECT_TRUE(engine::JsonUtility::FromJson("{\"position\":{\"x\":3.4e38,\"y\":0,\"z\":0}}", p));
+    EXPECT_FLOAT_EQ(p.position.x, 3.4e38f);
+}
+
 TEST(JsonUtility, SavesAtomicallyAndLoadsBack) {
     testing_support::TempFolder dir;
     Pose p;
