@@ -184,6 +184,16 @@ TEST_F(ShippedLevelTableTest, TheAuthoredRowsMatchTheFilesOfTenLevels) {
     EXPECT_EQ(authoredCoins.size(), 10u);
 }
 
+TEST_F(ShippedLevelTableTest, AHeaderOnlyFileKeepsTheAuthoredRowsWithAWarning) {
+    WriteContent("tables/Level.csv", "Level,Exp,Damage\n");
+    GameDataSO* d = Resources::Load<GameDataSO>("GameDataSO");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->playerDataConfig.size(), 10u);
+    EXPECT_EQ(d->GetExp(3), 30);
+    EXPECT_TRUE(log().Contains("No valid row in " + (contentDir() / "tables/Level.csv").string() +
+                               "; the stored rows are kept"));
+}
+
 TEST(LevelMissionSO, TheFirstRangeHoldingTheLevelGivesTheText) {
     LevelMissionSO m;
     m.missions = {{1, 3, "first"}, {3, 5, "second"}};
