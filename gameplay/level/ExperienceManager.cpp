@@ -6,8 +6,10 @@
 #include "foundation/data/UserData.h"
 #include "foundation/hub/GM.h"
 #include "foundation/hub/GM_Action.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/level/GameDataSO.h"
 #include "gameplay/level/LevelManager.h"
+#include "screens/display/GamePlayUI.h"
 
 ENGINE_REGISTER_TYPE(ExperienceManager, engine::Behaviour, "ExperienceManager");
 
@@ -48,7 +50,9 @@ void ExperienceManager::UpdateLevel() {
 }
 
 void ExperienceManager::UpdateInterface() {
-    // The gameplay display's bar is fed here once the display exists.
+    UIManager* ui = UIManager::Instant();
+    if (GamePlayUI* display = ui ? ui->GetUI<GamePlayUI>() : nullptr)
+        display->UpdateExpInterface(currentLevelExperience, nextLevelExperience, currentLevel);
 }
 
 void ExperienceManager::ForceLevelUp() {

@@ -13,9 +13,12 @@
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/ui/UITestDriver.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/level/CheckPointManager.h"
 #include "gameplay/level/ExperienceManager.h"
 #include "gameplay/level/LevelManager.h"
+#include "screens/display/GamePlayUI.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
 
@@ -59,9 +62,19 @@ TEST_F(LevelTownTest, AGainOf25StoresLevel2AndXp15BeforeTheLevelUpEvent) {
         seen.push_back(std::to_string(level) + " Level=" + std::to_string(Prefs::GetInt("Level")) +
                        " XP=" + std::to_string(Prefs::GetInt("XP")));
     });
+    GamePlayUI* display = UIManager::TryGetInstance()->GetUI<GamePlayUI>();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(UITestDriver::TextOf(display->levelText->gameObject()), "1") << "fed at start";
+    EXPECT_FLOAT_EQ(UITestDriver::FillOf(display->experienceFill->gameObject()), 0.f);
+
     xp->AddExperience(25);
     EXPECT_EQ(seen, std::vector<std::string>{"2 Level=2 XP=15"});
     EXPECT_EQ(xp->nextLevelExperience, 20);
+    EXPECT_EQ(UITestDriver::TextOf(display->levelText->gameObject()), "2");
+    EXPECT_FLOAT_EQ(display->fillTarget, 0.75f);
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(UITestDriver::FillOf(display->experienceFill->gameObject()), 0.75f) << "the bar moves to 15 of 20";
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Warning), 0);
     EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 0);
 }
 

@@ -59,6 +59,11 @@ TEST_F(GamePlayUITest, TheTemplateWiresEveryPartOfTheDisplay) {
 }
 
 TEST_F(GamePlayUITest, TheFirstExperienceUpdateSetsTheBarSilentlyAndLaterOnesMoveItAtFivePerSecond) {
+    // The town's experience manager fed the bar at start, from the stored level 1 with 0 of 10.
+    EXPECT_FALSE(hud().isExpOld);
+    EXPECT_EQ(UITestDriver::TextOf(hud().levelText->gameObject()), "1");
+    EXPECT_FLOAT_EQ(fill(), 0.f);
+    hud().isExpOld = true;  // as on a display that was just made
     AudioSystem::Current().recorder()->Clear();
     hud().UpdateExpInterface(3, 10, 2);
     EXPECT_EQ(UITestDriver::TextOf(hud().levelText->gameObject()), "2");
