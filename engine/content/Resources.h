@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -31,7 +32,17 @@ private:
 
 class Sprite : public Asset {};
 class Texture : public Asset {};
-class Material : public Asset {};
+// A surface: content/resources/Materials/<name>.json, {"shader": "...", "color": [r, g, b, a]}.
+// Without a file it is a name only.
+class Material : public Asset {
+public:
+    std::string shader;
+    Color color = Color::white();
+    bool hasColor = false;  // the file gives a colour
+
+    bool LoadFrom(const std::filesystem::path& file) override;
+    void VisitFields(FieldVisitor& v) override;
+};
 
 // A data asset authored as JSON; enabled when loaded or created, disabled when unloaded.
 class DataAsset : public Object {

@@ -169,6 +169,7 @@ void Engine::Step(float dt) {
     RunPhase(FramePhase::AfterUpdate);
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Animation);
     RunUpdates(2);
     RunPhase(FramePhase::Camera);
     RunPhase(FramePhase::Render);

@@ -34,6 +34,7 @@ enum class FramePhase {
     AfterUpdate,     // routines and tasks waiting for the next frame or for time
     DelayedCalls,    // delayed and repeated calls by name
     Tweens,
+    Animation,       // animators: clips, events, transitions; before late updates
     Camera,          // after late updates
     Render,
     EndOfFrame,      // end-of-frame waits, before deferred destroys and scene switches

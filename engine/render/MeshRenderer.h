@@ -1,24 +1,9 @@
 #pragma once
-#include "engine/core/Enum.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
-class Material;
-
-ENGINE_ENUM(PrimitiveType, int, Cube = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Quad = 5)
-
-// Draws a simple primitive of unit size, scaled by the object's transform, in one colour.
-class MeshRenderer : public Behaviour {
-public:
-    PrimitiveType primitive = PrimitiveType::Cube;
-    Vector3 size = Vector3::one();  // of the primitive, before the transform's scale
-    Color color = Color::white();
-    Ref<Material> material;
-
-    void VisitFields(FieldVisitor& v) override;
-};
+// A rigid primitive.
+class MeshRenderer : public Renderer {};
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -223,17 +223,18 @@ void DrawScene(Engine& e) {
     glLoadMatrixf(proj.m);
     glMatrixMode(GL_MODELVIEW);
     const Vector3 light = Vector3{0.4f, 1.f, -0.3f}.normalized();
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         Transform* t = r->transform();
         Quaternion rot = t->rotation();
         Matrix4x4 mv = view * Matrix4x4::TRS(t->position(), rot, Vector3::Scale(t->lossyScale(), r->size));
         glLoadMatrixf(mv.m);
+        const Color color = r->DrawColor();
         glBegin(GL_TRIANGLES);
         for (const Tri& tri : Mesh(r->primitive)) {
             Vector3 n = (rot * Vector3::Cross(tri.b - tri.a, tri.c - tri.a)).normalized();
             float shade = 0.4f + 0.6f * std::fabs(Vector3::Dot(n, light));
-            glColor4f(r->color.r * shade, r->color.g * shade, r->color.b * shade, r->color.a);
+            glColor4f(color.r * shade, color.g * shade, color.b * shade, color.a);
             glVertex3f(tri.a.x, tri.a.y, tri.a.z);
             glVertex3f(tri.b.x, tri.b.y, tri.b.z);
             glVertex3f(tri.c.x, tri.c.y, tri.c.z);

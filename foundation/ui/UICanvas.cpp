@@ -1,5 +1,6 @@
 #include "foundation/ui/UICanvas.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ void UICanvas::Start() { OnInit(); }
 
 void UICanvas::OnInit() {
     m_RectTransform = dynamic_cast<engine::RectTransform*>(transform());
-    m_Animator = gameObject()->GetComponent("Animator");
+    m_Animator = GetComponent<engine::Animator>();
 }
 
 void UICanvas::VisitFields(engine::FieldVisitor& v) {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Animator;
 class RectTransform;
 class ScreenTransition;
 }  // namespace engine
@@ -13,7 +14,7 @@ public:
     engine::Ref<engine::RectTransform> panel;
     engine::Ref<engine::ScreenTransition> transitionBase;
     engine::Ref<engine::RectTransform> m_RectTransform;
-    engine::Ref<engine::Component> m_Animator;
+    engine::Ref<engine::Animator> m_Animator;
 
     // Registers the screen on UIManager's back stack with its back action; also drops a
     // close still pending from an earlier Close(delay), so it cannot hide the reopened screen.
