@@ -29,6 +29,7 @@ void EngineTest::SetUp() {
     engine::Log::SetPrintLevel(engine::LogLevel::Off);
     if (settings_.fixedFrameTime <= 0.f) settings_.fixedFrameTime = 1.f / 60.f;
     settings_.dataFolder = data_->path();
+    PrepareData(data_->path());
     engine_ = std::make_unique<engine::Engine>(settings_);
     engine_->clock().SetUtc(kClockStart);
 }

@@ -46,6 +46,8 @@ protected:
 
     // Overridable before SetUp for tests that need other settings.
     engine::EngineSettings settings_;
+    // Override to write into the data folder before the engine starts (stored progress).
+    virtual void PrepareData(const std::filesystem::path& dataFolder) {}
 
     // Unix seconds of the fixed wall clock: 2026-01-01 00:00:00 UTC.
     static constexpr int64_t kClockStart = 1767225600;
