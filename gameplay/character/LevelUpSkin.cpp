@@ -10,7 +10,9 @@ ENGINE_REGISTER_TYPE(LevelUpSkin, Character, "LevelUpSkin");
 
 void LevelUpSkin::OnInit() {
     PelmarLib::LazyPooling* pool = PelmarLib::LazyPooling::Instant();
-    if (!pool)
+    if (!vfx_LevelUp)
+        engine::Log::Error("LevelUpSkin '{}': vfx_LevelUp is not set", gameObject()->name());
+    else if (!pool)
         engine::Log::Error("LevelUpSkin '{}': no LazyPooling in the scene for vfx_LevelUp", gameObject()->name());
     else if (engine::GameObject* vfx = pool->GetGameObj(vfx_LevelUp.Get(), TF()->position(),
                                                         engine::Quaternion::identity(), engine::Vector3::zero(), false))

@@ -226,6 +226,17 @@ TEST_F(CatBodyTest, TheLevelUpEffectPlaysAtTheCatAndHidesItself) {
     EXPECT_FALSE(vfx->activeSelf());
 }
 
+TEST_F(CatBodyTest, ALevelUpCatWithoutItsEffectSaysSoAndStillDresses) {
+    StartTown();
+    auto* cat = SimplePool::Spawn<LevelUpSkin>(PoolType::LevelUp_Cat, Vector3::zero(), Quaternion::identity());
+    ASSERT_NE(cat, nullptr);
+    cat->vfx_LevelUp = nullptr;
+    cat->OnInit();
+    EXPECT_TRUE(log().Contains("LevelUpSkin 'LevelUp_Cat(Clone)': vfx_LevelUp is not set"));
+    ASSERT_NE(Form(cat), nullptr);
+    EXPECT_EQ(Form(cat), cat->currentSkin->playerStates[1].Get());
+}
+
 TEST_F(CatBodyTest, TheAttackClipCallsTheEventCallbackOncePerPlay) {
     StartTown();
     Character* cat = DressedCat();
