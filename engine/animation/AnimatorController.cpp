@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -102,13 +104,16 @@ void AnimatorController::Resolve() {
         if (!stateIndex_.emplace(states[i].name, static_cast<int>(i)).second)
             Log::Error("AnimatorController '{}': states[{}]: '{}' is declared twice; the first one counts", name(), i,
                        states[i].name);
-        auto checkLength = [&](AnimationClip& clip) {
+        auto prepareClip = [&](AnimationClip& clip) {
+            // Events passed in one step fire in time order, whatever their authored order.
+            std::stable_sort(clip.events.begin(), clip.events.end(),
+                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             if (clip.length >= 0.f) return;
             Log::Error("AnimatorController '{}': states[{}]: clip length {} is below 0; 0 is used", name(), i, clip.length);
             clip.length = 0.f;
         };
-        checkLength(states[i].clip);
-        for (auto& v : states[i].variants) checkLength(v);
+        prepareClip(states[i].clip);
+        for (auto& v : states[i].variants) prepareClip(v);
     }
     defaultIndex_ = states.empty() ? -1 : 0;
     if (!defaultState.empty()) {

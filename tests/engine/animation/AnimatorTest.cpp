@@ -391,3 +391,17 @@ TEST_F(AnimatorTest, AClipOfLengthZeroFiresItsEventsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, EventsPassedInOneStepFireInTimeOrder) {
+    Animator* a = Spawn(Controller(R"({"defaultState": "s", "states": [{"name": "s", "clip": {"length": 1, "events": [
+        {"time": 0.3, "functionName": "Paw", "stringParameter": "third"},
+        {"time": 0.1, "functionName": "Paw", "stringParameter": "first"},
+        {"time": 0.2, "functionName": "Paw", "stringParameter": "second"}]}}]})"));
+    auto* text = a->gameObject()->AddComponent<PawWithText>();
+    eng().Step(0.32f);
+    EXPECT_EQ(text->calls, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+}  // namespace
