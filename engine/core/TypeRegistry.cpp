@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -92,6 +93,44 @@ std::unique_ptr<Object> TypeRegistry::Create(std::string_view name) {
     const TypeInfo* info = Find(name);
     if (!info || !info->factory) return nullptr;
     return std::unique_ptr<Object>(info->factory());
+}
+
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool StrictlyDerives(const TypeInfo& t, const TypeInfo& base) { return t.type != base.type && t.IsA(base); }
+
+}  // namespace
+
+const TypeInfo* TypeRegistry::FindSubclassIgnoreCase(const TypeInfo& base, std::string_view fullName) {
+    std::vector<const TypeInfo*> fits;
+    for (auto& [type, info] : Data().byType)
+        if (!info->fullName.empty() && EqualsIgnoreCase(info->fullName, fullName) && StrictlyDerives(*info, base))
+            fits.push_back(info.get());
+    if (fits.empty()) return nullptr;
+    if (fits.size() > 1) {
+        std::sort(fits.begin(), fits.end(), [](auto* a, auto* b) { return a->fullName < b->fullName; });
+        std::string names;
+        for (auto* f : fits) names += (names.empty() ? "" : ", ") + f->fullName;
+        throw AmbiguousTypeName("the class name '" + std::string(fullName) + "' is ambiguous: " + names);
+    }
+    return fits.front();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::ConcreteSubclasses(const TypeInfo& base) {
+    std::vector<const TypeInfo*> out;
+    for (auto& [type, info] : Data().byType)
+        if (!info->fullName.empty() && info->factory && StrictlyDerives(*info, base)) out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->fullName < b->fullName; });
+    return out;
 }
 
 std::string TypeRegistry::Demangle(const char* name) {

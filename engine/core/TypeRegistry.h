@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +13,12 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+// A look-up by name that cannot tell which class is meant (several fit).
+class AmbiguousTypeName : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // An argument of a call by name: none, or one constant from authored content.
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
@@ -64,6 +71,13 @@ public:
     template <class T>
     static const TypeInfo& Of() { return Of(typeid(T)); }
     static std::unique_ptr<Object> Create(std::string_view name);
+
+    // The class strictly derived from `base` whose full name equals `fullName` ignoring ASCII
+    // letter case; null when there is none. Throws AmbiguousTypeName when several fit.
+    static const TypeInfo* FindSubclassIgnoreCase(const TypeInfo& base, std::string_view fullName);
+    // The concrete classes strictly derived from `base`, ordered by full name (so the order
+    // does not depend on the order of static registration).
+    static std::vector<const TypeInfo*> ConcreteSubclasses(const TypeInfo& base);
 
     template <class T, class R, class... P>
     static void AddMethod(const char* name, R (T::*fn)(P...)) {

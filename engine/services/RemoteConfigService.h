@@ -105,11 +105,14 @@ public:
     const std::vector<double>& FetchExpirations() const { return expirations_; }
     bool HasThreadedWork() const;
 
+    // Runs `work` on the worker; it returns the job that the dispatcher runs on the main thread
+    // `latency` unscaled seconds after the call (or null for none). The frame waits for it, so
+    // the other service stand-ins use this worker too.
+    void Submit(double latency, std::function<std::function<void()>()> work);
+
 private:
     void Record(const std::string& api, std::string argument);
     void EnsureServerTable();
-    // Runs `work` on the worker; it returns the job that the dispatcher runs on the main thread.
-    void Submit(double latency, std::function<std::function<void()>()> work);
     void WorkerLoop();
     void WaitIdle();
 

@@ -1,0 +1,53 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/services/ServiceStandIn.h"
+
+namespace engine {
+
+// Stand-in of the second ad network's start-up: recorded setters (the SDK key is kept but
+// never journaled or logged), InitializeSdk answering with its initialised event by the
+// delivery mode, an IsInitialized flag that tests may also set on their own, the mediation
+// debugger and the screen density.
+class MediationSdkService final : public EngineModule, public ServiceStandIn {
+public:
+    explicit MediationSdkService(Engine& engine) : ServiceStandIn(engine) {}
+    static MediationSdkService& Current() { return Engine::Current().Module<MediationSdkService>(); }
+
+    void SetVerboseLogging(bool enabled);
+    void SetHasUserConsent(bool consent);
+    void SetDoNotSell(bool doNotSell);
+    void SetSdkKey(const std::string& key);
+    void InitializeSdk();
+    bool IsInitialized() const { return initialized_.load(); }
+    void ShowMediationDebugger();
+    // Pixels per inch of the screen.
+    float GetScreenDensity() const;
+
+    // Raised when the start-up ends (set IsInitialized first). Subscribe on the main thread
+    // before InitializeSdk; the handlers run where the delivery mode says.
+    void AddSdkInitializedListener(std::function<void()> fn);
+
+    // ---- scripts and readers (tests)
+    void SetInitialized(bool initialized) { initialized_.store(initialized); }
+    bool verboseLogging() const { return verbose_; }
+    bool hasUserConsent() const { return consent_; }
+    bool doNotSell() const { return doNotSell_; }
+    const std::string& sdkKey() const { return key_; }
+    int debuggerShown() const { return debuggerShown_; }
+
+private:
+    std::atomic<bool> initialized_{false};
+    bool verbose_ = false, consent_ = false, doNotSell_ = false;
+    std::string key_;
+    int debuggerShown_ = 0;
+    std::mutex listenersMutex_;
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace engine
