@@ -110,6 +110,16 @@ bool StrictlyDerives(const TypeInfo& t, const TypeInfo& base) { return t.type !=
 
 }  // namespace
 
+void TypeRegistry::Unregister(std::type_index type) {
+    auto& d = Data();
+    auto it = d.byType.find(type);
+    if (it == d.byType.end()) return;
+    const TypeInfo* info = it->second.get();
+    if (auto f = d.byFullName.find(info->fullName); f != d.byFullName.end() && f->second == info) d.byFullName.erase(f);
+    if (auto s = d.byShortName.find(info->shortName); s != d.byShortName.end() && s->second == info) d.byShortName.erase(s);
+    d.byType.erase(it);
+}
+
 const TypeInfo* TypeRegistry::FindSubclassIgnoreCase(const TypeInfo& base, std::string_view fullName) {
     std::vector<const TypeInfo*> fits;
     for (auto& [type, info] : Data().byType)

@@ -72,6 +72,9 @@ public:
     static const TypeInfo& Of() { return Of(typeid(T)); }
     static std::unique_ptr<Object> Create(std::string_view name);
 
+    // Forgets a registration made at run time (tests that register a class for one case).
+    static void Unregister(std::type_index type);
+
     // The class strictly derived from `base` whose full name equals `fullName` ignoring ASCII
     // letter case; null when there is none. Throws AmbiguousTypeName when several fit.
     static const TypeInfo* FindSubclassIgnoreCase(const TypeInfo& base, std::string_view fullName);

@@ -59,3 +59,19 @@ TEST(TypeRegistrySubclassTest, ConcreteSubclassesComeInFullNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class LateShape : public Shape {};
+
+TEST(TypeRegistrySubclassTest, ARunTimeRegistrationCanBeForgotten) {
+    engine::TypeRegistry::Register<LateShape, Shape>("Tests.Shapes.Late");
+    EXPECT_NE(engine::TypeRegistry::FindSubclassIgnoreCase(ShapeInfo(), "tests.shapes.late"), nullptr);
+    EXPECT_NE(engine::TypeRegistry::Find("Tests.Shapes.Late"), nullptr);
+    engine::TypeRegistry::Unregister(typeid(LateShape));
+    EXPECT_EQ(engine::TypeRegistry::FindSubclassIgnoreCase(ShapeInfo(), "tests.shapes.late"), nullptr);
+    EXPECT_EQ(engine::TypeRegistry::Find("Tests.Shapes.Late"), nullptr);
+    EXPECT_EQ(engine::TypeRegistry::Find("Late"), nullptr);
+}
+
+}  // namespace
