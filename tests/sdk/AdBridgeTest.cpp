@@ -59,7 +59,9 @@ TEST_P(CappingTableTest, OnlyUnitZeroOfACappedFormatCounts) {
     float remain = -1.f;
     EXPECT_EQ(bridge().checkCappingTime(remain, c.format, 0), c.freeAfter);
     EXPECT_EQ(bridge().checkCappingTime(c.format), c.freeAfter);
-    if (!c.freeAfter) EXPECT_NEAR(remain, 30.f - c.advance, 0.01f);
+    if (!c.freeAfter) {
+        EXPECT_NEAR(remain, 30.f - c.advance, 0.01f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,7 +60,9 @@ TEST_P(DeliveryModeTest, TheFirstNetworksStartUpAnswersAsTheModeSays) {
     ASSERT_EQ(answers.load(), 1);
     EXPECT_EQ(frames, c.framesToAnswer);
     EXPECT_EQ(onMain.load(), c.mainThread);
-    if (c.mainThread) EXPECT_EQ(frame.load(), asked + c.framesToAnswer);
+    if (c.mainThread) {
+        EXPECT_EQ(frame.load(), asked + c.framesToAnswer);
+    }
     std::lock_guard lock(m);
     ASSERT_EQ(got.getAdapterStatusMap().size(), 2u);
     EXPECT_EQ(got.getAdapterStatusMap()[0].first, "A");
