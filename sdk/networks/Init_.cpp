@@ -182,11 +182,15 @@ Init_* Init_::EventCallback(AD_TYPE adFomart, AdUnitEvent Event, AdEventData dat
     try {
         engine::Ref<Init_> self(this);
         const AD_NETWORK network = _adNetWork;
-        MainThreadJobQueue::wkr()->AddJob([self, adFomart, Event, network, datas = std::move(datas)] {
+        MainThreadJobQueue::Job job = [self, adFomart, Event, network, datas = std::move(datas)] {
             Init_* me = self.Get();
             if (!me || !me->_listCallbacks) return;
             if (const WelmEventCallback* table = me->_listCallbacks->Find(adFomart)) table->Invoke(Event, network, datas);
-        });
+        };
+        engine::Engine& eng = engine::Engine::Current();
+        if (eng.IsMainThread()) MainThreadJobQueue::wkr()->AddJob(std::move(job));
+        // The queue is reached from the main thread only; another thread's event goes there first.
+        else eng.dispatcher().Post([job = std::move(job)] { MainThreadJobQueue::wkr()->AddJob(job); });
     } catch (...) {
         Log::Error("{}==> Faild on invoke EventCallback of {} - event {} error: {}", kPrefix, EnumName(adFomart),
                    EnumName(Event), ErrorText(std::current_exception()));

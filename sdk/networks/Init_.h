@@ -52,7 +52,8 @@ public:
     // Waits (100 ms steps, no limit) for the network, then lets the format's module show the
     // unit and raises OnPreOpen; without a module, answers None.
     engine::Task<Init_*> Show(AD_TYPE adFomart, AdShowCallback callback, int ID, std::string placement);
-    // Hands a job to the queue that calls the event's handler of the format with the data.
+    // Hands a job to the queue that calls the event's handler of the format with the data. Safe
+    // from any thread (off the main thread the job reaches the queue a frame later).
     Init_* EventCallback(AD_TYPE adFomart, AdUnitEvent Event, AdEventData datas);
 
     // ---- module classes, by the name "QUAV.AdUnitModule{format}_{network}" ignoring case

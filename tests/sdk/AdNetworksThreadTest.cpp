@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "sdk/networks/Init_.h"
@@ -104,6 +105,22 @@ TEST_F(AdNetworksThreadTest, WorkerDeliveryOfTheSecondNetworkCreatesItsModulesOn
     });
     EXPECT_EQ(states.load(), 2);  // PreOpen, Open
     EXPECT_EQ(g_offMainCalls.load(), 0);
+}
+
+TEST_F(AdNetworksThreadTest, AnEventRaisedOnAnotherThreadReachesItsHandlerOnTheMainThread) {
+    MakeBridge();
+    std::atomic<int> calls{0};
+    bridge().Callbacks.At(AD_TYPE::Inter).Add(AdUnitEvent::OnPaid, [&](AD_NETWORK, const AdEventData& d) {
+        EXPECT_TRUE(eng().IsMainThread());
+        EXPECT_EQ(std::any_cast<std::string>(d.at(0)), "i0");
+        ++calls;
+    });
+    Init_* admob = bridge().InitModules.At(AD_NETWORK::Admob).Get();
+    std::thread sdkThread([admob] { admob->EventCallback(AD_TYPE::Inter, AdUnitEvent::OnPaid, {std::string("i0")}); });
+    sdkThread.join();
+    EXPECT_EQ(calls.load(), 0);
+    Step(2);
+    EXPECT_EQ(calls.load(), 1);
 }
 
 }  // namespace
