@@ -87,6 +87,16 @@ int LogCapture::CountAtLevel(LogLevel level) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
+std::string ExceptionText(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 bool Guarded(std::string_view where, const std::function<void()>& fn) {
     try {
         fn();

@@ -1,6 +1,7 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ private:
     friend class Log;
     std::vector<LogLine> lines_;
 };
+
+// The message of a caught exception, "unknown exception" when it is no std::exception.
+std::string ExceptionText(std::exception_ptr e);
 
 // Runs fn, logging (not propagating) any exception; `where` names the boundary.
 bool Guarded(std::string_view where, const std::function<void()>& fn);

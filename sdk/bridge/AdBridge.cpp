@@ -29,15 +29,6 @@ namespace {
 
 const std::string kPrefix = CONSTANT::Prefix;
 
-std::string What(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 std::string ObjectText(const engine::Component* c) {
     if (!c) return "null";
@@ -70,7 +61,7 @@ void AdBridge::OnCreated() {
         try {
             init->InitSDK(QUAV_Data(), &Callbacks);
         } catch (...) {
-            Log::Error("{}==> InitSDK of {} failed: {}", kPrefix, ObjectText(init), What(std::current_exception()));
+            Log::Error("{}==> InitSDK of {} failed: {}", kPrefix, ObjectText(init), engine::ExceptionText(std::current_exception()));
         }
         InitModules.Set(init->adNetWork(), init);
     }
@@ -177,7 +168,7 @@ void AdBridge::ShowAd(AD_TYPE adType, int ID, AdShowCallback callback, bool isSh
     try {
         if (shown) shown(ID, AdUnitState::PreOpen);
     } catch (...) {
-        Log::Error("Error on invoke PreOpen: " + What(std::current_exception()));
+        Log::Error("Error on invoke PreOpen: " + engine::ExceptionText(std::current_exception()));
     }
     module->ShowAsync(adType, shown, ID, placement);
 }
@@ -234,7 +225,7 @@ bool AdBridge::TryGetCappingInterval(AD_TYPE adType, int ID, float& seconds) con
         seconds = (*fn)();
     } catch (...) {
         Log::Error("{}==> The capping interval of {} unit {} could not be read: {}", kPrefix, EnumName(adType), ID,
-                   What(std::current_exception()));
+                   engine::ExceptionText(std::current_exception()));
         return false;
     }
     if (!std::isfinite(seconds)) {
@@ -315,7 +306,7 @@ void AdBridge::OnApplicationFocus(bool hasFocus) {
             if (auto* listener = dynamic_cast<IAppStateChange*>(&c)) listener->OnAppStateChanged(state);
         });
     } catch (...) {
-        Log::Error("{}==> OnAppStateChanged failed: {}", kPrefix, What(std::current_exception()));
+        Log::Error("{}==> OnAppStateChanged failed: {}", kPrefix, engine::ExceptionText(std::current_exception()));
     }
 }
 
@@ -355,7 +346,7 @@ void AdBridge::OpenDebugger(AD_NETWORK network) {
     try {
         init->ShowAdDebugger();
     } catch (...) {
-        Log::Error("{}==> The {} debugger could not open: {}", kPrefix, EnumName(network), What(std::current_exception()));
+        Log::Error("{}==> The {} debugger could not open: {}", kPrefix, EnumName(network), engine::ExceptionText(std::current_exception()));
     }
 }
 

@@ -37,15 +37,6 @@ namespace {
 const std::string kPrefix = CONSTANT::Prefix;
 const char* const kShowFailedTail = "dont worry, your code is OK <==";
 
-std::string What(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 const char* TemplatePathOf(AD_TYPE format) {
     switch (format) {
@@ -182,7 +173,7 @@ bool SimulatedAdUnitModule::SimulatedShow(int ID, AdShowCallback callback, bool 
             try {
                 callback(ID, AdUnitState::Open);
             } catch (...) {
-                Log::Error("call back on {} fail: Error: {} ", who, What(std::current_exception()));
+                Log::Error("call back on {} fail: Error: {} ", who, engine::ExceptionText(std::current_exception()));
             }
         }
         return true;
@@ -193,7 +184,7 @@ bool SimulatedAdUnitModule::SimulatedShow(int ID, AdShowCallback callback, bool 
         try {
             callback(ID, AdUnitState::Interupt);
         } catch (...) {
-            Log::Error("call back on {} fail: Error: {}", who, What(std::current_exception()));
+            Log::Error("call back on {} fail: Error: {}", who, engine::ExceptionText(std::current_exception()));
         }
     }
     return false;
@@ -434,7 +425,7 @@ bool SimulatedMrecModule::Show(int ID, AdShowCallback callback, const std::strin
             if (engine::Button* b = toggle_.Get()) b->onClick.Invoke();
             if (callback) callback(ID, AdUnitState::Open);
         } catch (...) {
-            Log::Error("call back on {} fail: Error: {} ", FormatName(), What(std::current_exception()));
+            Log::Error("call back on {} fail: Error: {} ", FormatName(), engine::ExceptionText(std::current_exception()));
         }
         return true;
     }
@@ -443,7 +434,7 @@ bool SimulatedMrecModule::Show(int ID, AdShowCallback callback, const std::strin
         try {
             callback(ID, AdUnitState::Interupt);
         } catch (...) {
-            Log::Error("call back on {} fail: Error: {}", FormatName(), What(std::current_exception()));
+            Log::Error("call back on {} fail: Error: {}", FormatName(), engine::ExceptionText(std::current_exception()));
         }
     }
     return false;

@@ -23,15 +23,6 @@ namespace {
 
 const std::string kPrefix = CONSTANT::Prefix;
 
-std::string ErrorText(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 
 }  // namespace
 
@@ -57,7 +48,7 @@ void Init_::onSDKInitDone() {
             checkUnitInit(format);
         } catch (...) {
             Log::Error("{}==> AdnetWork {} could not set up {}: {}", kPrefix, EnumName(_adNetWork), EnumName(format),
-                       ErrorText(std::current_exception()));
+                       engine::ExceptionText(std::current_exception()));
         }
     }
     _isInitDone.store(true);
@@ -193,7 +184,7 @@ Init_* Init_::EventCallback(AD_TYPE adFomart, AdUnitEvent Event, AdEventData dat
         else eng.dispatcher().Post([job = std::move(job)] { MainThreadJobQueue::wkr()->AddJob(job); });
     } catch (...) {
         Log::Error("{}==> Faild on invoke EventCallback of {} - event {} error: {}", kPrefix, EnumName(adFomart),
-                   EnumName(Event), ErrorText(std::current_exception()));
+                   EnumName(Event), engine::ExceptionText(std::current_exception()));
     }
     return this;
 }
