@@ -37,6 +37,9 @@ const char* UsageText() {
            "  --scene NAME        start scene (default SplashScene)\n"
            "  --input FILE        scripted input: a JSON file of timed device events\n"
            "  --log-level LEVEL   info, warning, error or off\n"
+           "  --bake-navmesh      bake the navigation mesh file of every surface in the content and exit\n"
+           "  --check             with --bake-navmesh: write nothing; exit 1 naming each mesh file that is\n"
+           "                      stale or missing, else 0\n"
            "  --help              this text\n";
 }
 
@@ -55,6 +58,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--bake-navmesh") {
+            o.bakeNavMesh = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -119,6 +126,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.check && !o.bakeNavMesh) {
+        error = "--check goes with --bake-navmesh";
+        return std::nullopt;
     }
     return o;
 }

@@ -24,6 +24,8 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::string startScene = "SplashScene";
     bool help = false;
+    bool bakeNavMesh = false;  // tooling: bake every surface's mesh file and exit
+    bool check = false;        // with bakeNavMesh: only report stale or missing files
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -16,6 +16,8 @@
 #include "engine/haptics/HapticsSystem.h"
 #include "engine/haptics/SdlRumbleDevice.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMeshBakeTool.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/storage/DataFolder.h"
@@ -96,6 +98,14 @@ void WatchPlayerInput() {
     engine::RunSummary::AddField("fire", [seen] { return std::to_string(seen->fire); });
 }
 
+// Serving navigation meshes and enabled agents.
+void WatchNavigation() {
+    engine::RunSummary::AddField("nav", [] {
+        auto* nav = engine::Engine::Current().FindModule<engine::NavMeshSystem>();
+        return nav ? fmt::format("{}:{}", nav->servingCount(), nav->agentCount()) : std::string("0:0");
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +141,7 @@ int main(int argc, char** argv) {
     engine::Engine eng(settings);
     if (headless) eng.clock().SetUtc(1767225600);
     if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
+    if (opts->bakeNavMesh) return engine::NavMeshBakeTool::Main(opts->check);
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
     if (!opts->remoteConfigFile.empty()) {
         std::string remoteError;
@@ -148,6 +159,7 @@ int main(int argc, char** argv) {
         }
     }
     WatchPlayerInput();
+    WatchNavigation();
 
     if (!engine::SceneManager::LoadScene(opts->startScene)) {
         std::fprintf(stderr, "game: start scene '%s' could not be loaded from %s\n", opts->startScene.c_str(),

@@ -170,6 +170,7 @@ void Engine::Step(float dt) {
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Navigation);
     RunUpdates(2);
     RunPhase(FramePhase::Camera);
     RunPhase(FramePhase::Render);

@@ -35,6 +35,7 @@ enum class FramePhase {
     DelayedCalls,    // delayed and repeated calls by name
     Tweens,
     Animation,       // animators: clips, events, transitions; before late updates
+    Navigation,      // navigation crowds, in scaled time, after the animators
     Camera,          // after late updates
     Render,
     EndOfFrame,      // end-of-frame waits, before deferred destroys and scene switches
