@@ -71,9 +71,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         if (!inst->FindNearest(to, Mathf::Infinity, areaMask, end)) return false;
         partial = true;
     }
-    dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
-    filter.setExcludeFlags(0);
+    const dtQueryFilter& filter = inst->QueryFilter(areaMask);
     const float sp[3] = {start.point.x, start.point.y, start.point.z};
     float ep[3] = {end.point.x, end.point.y, end.point.z};
     dtPolyRef polys[kMaxPathPolys];

@@ -114,9 +114,7 @@ bool NavMeshInstance::Load(const NavMeshData& data, std::string& error) {
 
 bool NavMeshInstance::FindNearest(const Vector3& p, float maxDistance, int areaMask, Nearest& out) const {
     if (!query_ || !(maxDistance >= 0.f)) return false;
-    dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
-    filter.setExcludeFlags(0);
+    const dtQueryFilter& filter = QueryFilter(areaMask);
     ClosestCollector col;
     col.query = query_;
     col.p[0] = p.x, col.p[1] = p.y, col.p[2] = p.z;
@@ -157,6 +155,16 @@ bool NavMeshInstance::FindNearest(const Vector3& p, float maxDistance, int areaM
         if (covers || r >= maxDistance) return false;
         r = std::min(maxDistance, r * 4.f);
     }
+}
+
+const dtQueryFilter& NavMeshInstance::QueryFilter(int areaMask) const {
+    for (auto& f : queryFilters_)
+        if (f.first == areaMask) return *f.second;
+    auto filter = std::make_unique<dtQueryFilter>();
+    filter->setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    filter->setExcludeFlags(0);
+    queryFilters_.emplace_back(areaMask, std::move(filter));
+    return *queryFilters_.back().second;
 }
 
 dtCrowd* NavMeshInstance::crowd() {

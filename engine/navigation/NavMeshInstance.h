@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+class dtQueryFilter;
 typedef unsigned int dtPolyRef;
 
 namespace engine {
@@ -59,6 +62,8 @@ public:
     dtCrowd* crowdIfAny() const { return crowd_; }
     // The crowd's filter slot for an area mask (slots are shared by agents with the same mask).
     int CrowdFilter(int areaMask);
+    // A query filter of the mask, kept for the next query.
+    const dtQueryFilter& QueryFilter(int areaMask) const;
 
 private:
     bool Load(const NavMeshData& data, std::string& error);
@@ -73,6 +78,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::vector<int> filterMasks_;
+    mutable std::vector<std::pair<int, std::unique_ptr<dtQueryFilter>>> queryFilters_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshInstance.h"
@@ -57,23 +58,32 @@ int NavMeshSystem::servingCount() const {
 
 NavMeshInstance* NavMeshSystem::Nearest(const Vector3& p, float maxDistance, int areaMask,
                                         NavMeshInstanceNearest& out) {
+    // Few meshes serve at once: keep the candidates on the stack.
+    constexpr size_t kInline = 8;
     struct Found {
         NavMeshInstance* inst;
         NavMeshInstanceNearest n;
     };
-    std::vector<Found> found;
+    Found inlineFound[kInline];
+    std::vector<Found> more;
+    size_t count = 0;
+    float nearest = Mathf::Infinity;
     for (auto& inst : instances_) {
         if (!inst->IsServing() || !inst->EnsureReady()) continue;
         NavMeshInstanceNearest n;
-        if (inst->FindNearest(p, maxDistance, areaMask, n)) found.push_back({inst.get(), n});
+        if (!inst->FindNearest(p, maxDistance, areaMask, n)) continue;
+        nearest = std::min(nearest, n.distance);
+        if (count < kInline) inlineFound[count] = {inst.get(), n};
+        else more.push_back({inst.get(), n});
+        ++count;
     }
-    if (found.empty()) return nullptr;
-    float nearest = found[0].n.distance;
-    for (auto& f : found) nearest = std::min(nearest, f.n.distance);
+    if (count == 0) return nullptr;
     // Instances are kept in the order they were added, so the last close one wins.
     const Found* pick = nullptr;
-    for (auto& f : found)
+    for (size_t i = 0; i < count; ++i) {
+        const Found& f = i < kInline ? inlineFound[i] : more[i - kInline];
         if (f.n.distance <= nearest + NavMesh::kOverlapTolerance) pick = &f;
+    }
     out = pick->n;
     return pick->inst;
 }
