@@ -17,7 +17,8 @@
 
 namespace engine {
 
-ENGINE_REGISTER_TYPE(NavMeshSurface, Behaviour, "NavMeshSurface");
+// Surfaces enable before the agents of the same load, so an authored agent finds its mesh.
+ENGINE_REGISTER_TYPE_ORDER(NavMeshSurface, Behaviour, "NavMeshSurface", -500);
 
 void NavMeshSurface::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);

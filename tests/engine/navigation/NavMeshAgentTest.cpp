@@ -170,3 +170,15 @@ TEST_F(NavTest, AnAreaAddedOverTheTownWinsAndItsLossLeavesTheAgentOff) {
     EXPECT_TRUE(a->SetDestination({-5, 0, -5}));
     EXPECT_TRUE(a->isOnNavMesh());
 }
+
+class NavLoadTest : public testing_support::EngineTest {};
+
+TEST_F(NavLoadTest, AnAgentAuthoredBeforeItsSurfaceBindsInTheSameLoad) {
+    auto roots = LoadSnippet(R"({ "objects": [
+      { "name": "Walker", "position": [0, 0.5, 0], "components": [ { "type": "NavMeshAgent" } ] },
+      { "name": "Floor", "layer": "Ground", "position": [0, -0.5, 0],
+        "components": [ { "type": "BoxCollider", "size": [10, 1, 10] } ] },
+      { "name": "FloorMesh", "components": [ { "type": "NavMeshSurface", "center": [0, 1, 0], "size": [10, 4, 10] } ] }
+    ] })");
+    EXPECT_TRUE(roots.at(0)->GetComponent<NavMeshAgent>()->isOnNavMesh());
+}

@@ -65,7 +65,9 @@ TEST_F(NavBakeTest, CheckTableCurrentMovedAndMissing) {
         EXPECT_EQ(r[0].file, MeshFile());
         // A check never writes.
         EXPECT_EQ(std::filesystem::exists(MeshFile()), !c.removeFile);
-        if (!c.removeFile) EXPECT_EQ(ReadText(MeshFile()), bytes);
+        if (!c.removeFile) {
+            EXPECT_EQ(ReadText(MeshFile()), bytes);
+        }
     }
     // The surface without a file reference fails the check by name.
     bool unnamed = false;
