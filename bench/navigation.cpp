@@ -5,7 +5,9 @@
 // Crowds: 30 and 100 agents walking to random points for 600 frames of 1/60 s (a new point on
 // arrival), and 30 agents chasing a point moving on a circle with SetDestination every frame;
 // against a raw dtCrowd holding the same agents doing the same. Counters give both costs per
-// frame (ms) and their ratio.
+// frame (ms) and their ratio. Baking: the town's surface baked from BaseScene read inert (what
+// `game --bake-navmesh` does per surface); loading: the file read, parsed and served by a new
+// surface up to its first sample (what an area swap at a level-up costs).
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -20,6 +22,9 @@
 #include <random>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +33,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 
@@ -249,6 +255,40 @@ void RunCrowd(benchmark::State& state, int count, bool chase) {
     state.counters["raw_ms_per_frame"] = raw / n / 1000.0;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
 }
+
+void BM_BakeTown(benchmark::State& state) {
+    World& w = TheWorld();
+    auto file = w.eng->contentFolder() / "scenes/BaseScene.json";
+    auto roots = engine::ContentLoader::BuildDocument(engine::ContentLoader::ParseFile(file), file.string(),
+                                                      w.eng->sceneManager().templateScene());
+    engine::NavMeshSurface* surface = nullptr;
+    for (auto* r : roots)
+        if (auto* s = r->GetComponentInChildren<engine::NavMeshSurface>(true)) surface = s;
+    std::string error;
+    for (auto _ : state) {
+        engine::NavMeshData out;
+        if (!surface || !surface->Bake(out, error, &roots)) state.SkipWithError("no town surface to bake");
+        benchmark::DoNotOptimize(out.tiles);
+    }
+    for (auto* r : roots) engine::Object::DestroyImmediate(r);
+}
+BENCHMARK(BM_BakeTown)->Unit(benchmark::kMillisecond);
+
+void BM_LoadTownMesh(benchmark::State& state) {
+    World& w = TheWorld();
+    auto file = w.data->ExpectedFile();
+    for (auto _ : state) {
+        w.data->LoadFrom(file);
+        auto* go = engine::GameObject::Create("Area");
+        go->SetActive(false);
+        go->AddComponent<engine::NavMeshSurface>()->navMeshData = w.data;
+        go->SetActive(true);
+        engine::NavMeshHit hit;
+        benchmark::DoNotOptimize(engine::NavMesh::SamplePosition(w.points[0], hit, 1.f, 1));
+        engine::Object::DestroyImmediate(go);
+    }
+}
+BENCHMARK(BM_LoadTownMesh)->Unit(benchmark::kMicrosecond);
 
 void BM_Crowd30(benchmark::State& s) { RunCrowd(s, 30, false); }
 void BM_Crowd100(benchmark::State& s) { RunCrowd(s, 100, false); }

@@ -40,11 +40,7 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
     v.Field("areaMask", areaMask);
 }
 
-NavMeshInstance* NavMeshAgent::Instance() const {
-    if (!boundInstance_) return nullptr;
-    auto* sys = Engine::Current().FindModule<NavMeshSystem>();
-    return sys ? sys->Find(boundInstance_) : nullptr;
-}
+NavMeshInstance* NavMeshAgent::Instance() const { return instance_; }
 
 bool NavMeshAgent::isOnNavMesh() const {
     NavMeshInstance* inst = Instance();
@@ -96,6 +92,7 @@ bool NavMeshAgent::Bind() {
         return false;
     }
     boundInstance_ = inst->id();
+    instance_ = inst;
     crowdIndex_ = idx;
     std::fill(std::begin(sentParams_), std::end(sentParams_), -1.f);
     SyncParams();
@@ -109,6 +106,7 @@ void NavMeshAgent::Unbind(bool removeFromCrowd) {
         if (NavMeshInstance* inst = Instance())
             if (dtCrowd* crowd = inst->crowdIfAny()) crowd->removeAgent(crowdIndex_);
     boundInstance_ = 0;
+    instance_ = nullptr;
     crowdIndex_ = -1;
 }
 

@@ -57,6 +57,7 @@ private:
     void SyncParams();
 
     uint64_t boundInstance_ = 0;
+    NavMeshInstance* instance_ = nullptr;  // cleared by the system before the instance goes
     int crowdIndex_ = -1;
     Vector3 lastWritten_;
     Vector3 destination_;
