@@ -109,16 +109,22 @@ void BM_SamplePosition(benchmark::State& state) {
     const float ext[3] = {2.f, 2.f, 2.f};
     for (auto _ : state) {
         Vector3 p = w.points[i++ % w.points.size()] + Vector3{u(rng), u(rng) * 0.5f + 0.5f, u(rng)};
-        auto t0 = Clock::now();
-        engine::NavMeshHit hit;
-        benchmark::DoNotOptimize(engine::NavMesh::SamplePosition(p, hit, 2.f, 1));
-        auto t1 = Clock::now();
         float pp[3] = {p.x, p.y, p.z}, q[3];
         dtPolyRef ref = 0;
-        benchmark::DoNotOptimize(w.rawQuery->findNearestPoly(pp, ext, &w.filter, &ref, q));
-        auto t2 = Clock::now();
-        ours += Micros(t1 - t0);
-        raw += Micros(t2 - t1);
+        auto runOurs = [&] {
+            auto t0 = Clock::now();
+            engine::NavMeshHit hit;
+            benchmark::DoNotOptimize(engine::NavMesh::SamplePosition(p, hit, 2.f, 1));
+            ours += Micros(Clock::now() - t0);
+        };
+        auto runRaw = [&] {
+            auto t0 = Clock::now();
+            benchmark::DoNotOptimize(w.rawQuery->findNearestPoly(pp, ext, &w.filter, &ref, q));
+            raw += Micros(Clock::now() - t0);
+        };
+        // Alternate which goes first, so neither always finds the caches warm.
+        if (i & 1) runOurs(), runRaw();
+        else runRaw(), runOurs();
     }
     double n = static_cast<double>(state.iterations());
     state.counters["ours_us"] = ours / n;
@@ -141,23 +147,28 @@ void BM_CalculatePath(benchmark::State& state) {
     const float ext[3] = {2.f, 2.f, 2.f};
     for (auto _ : state) {
         auto [a, b] = pairs[i++ % pairs.size()];
-        auto t0 = Clock::now();
-        benchmark::DoNotOptimize(engine::NavMesh::CalculatePath(w.points[a], w.points[b], 1, path));
-        auto t1 = Clock::now();
+        auto runOurs = [&] {
+            auto t0 = Clock::now();
+            benchmark::DoNotOptimize(engine::NavMesh::CalculatePath(w.points[a], w.points[b], 1, path));
+            ours.push_back(Micros(Clock::now() - t0));
+        };
         // Raw: both ends found as ours finds them, then the path and its corners.
-        const float sp[3] = {w.points[a].x, w.points[a].y, w.points[a].z};
-        const float ep[3] = {w.points[b].x, w.points[b].y, w.points[b].z};
-        dtPolyRef sr = 0, er = 0;
-        float sq[3], eq[3];
-        w.rawQuery->findNearestPoly(sp, ext, &w.filter, &sr, sq);
-        w.rawQuery->findNearestPoly(ep, ext, &w.filter, &er, eq);
-        int np = 0, nc = 0;
-        w.rawQuery->findPath(sr, er, sq, eq, &w.filter, polys, &np, 512);
-        if (np) w.rawQuery->findStraightPath(sq, eq, polys, np, straight, nullptr, nullptr, &nc, 512);
-        benchmark::DoNotOptimize(nc);
-        auto t2 = Clock::now();
-        ours.push_back(Micros(t1 - t0));
-        raw.push_back(Micros(t2 - t1));
+        auto runRaw = [&] {
+            auto t0 = Clock::now();
+            const float sp[3] = {w.points[a].x, w.points[a].y, w.points[a].z};
+            const float ep[3] = {w.points[b].x, w.points[b].y, w.points[b].z};
+            dtPolyRef sr = 0, er = 0;
+            float sq[3], eq[3];
+            w.rawQuery->findNearestPoly(sp, ext, &w.filter, &sr, sq);
+            w.rawQuery->findNearestPoly(ep, ext, &w.filter, &er, eq);
+            int np = 0, nc = 0;
+            w.rawQuery->findPath(sr, er, sq, eq, &w.filter, polys, &np, 512);
+            if (np) w.rawQuery->findStraightPath(sq, eq, polys, np, straight, nullptr, nullptr, &nc, 512);
+            benchmark::DoNotOptimize(nc);
+            raw.push_back(Micros(Clock::now() - t0));
+        };
+        if (i & 1) runOurs(), runRaw();
+        else runRaw(), runOurs();
     }
     auto mean = [](const std::vector<double>& v) {
         double s = 0;

@@ -34,7 +34,7 @@ Vector3 PolyNormal(const dtNavMesh* mesh, dtPolyRef ref) {
 
 bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
-    auto* sys = Engine::Current().FindModule<NavMeshSystem>();
+    auto* sys = NavMeshSystem::Find();
     if (!sys) return false;
     NavMeshInstance::Nearest n;
     NavMeshInstance* inst = sys->Nearest(sourcePosition, maxDistance, areaMask, n);
@@ -50,7 +50,7 @@ bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, flo
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
     path.corners_.clear();
     path.status_ = NavMeshPathStatus::PathInvalid;
-    auto* sys = Engine::Current().FindModule<NavMeshSystem>();
+    auto* sys = NavMeshSystem::Find();
     if (!sys) return false;
     // The start decides the mesh; the snap distance is that of the mesh's own agent.
     NavMeshInstance::Nearest start;

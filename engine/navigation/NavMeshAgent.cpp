@@ -60,11 +60,11 @@ void NavMeshAgent::OnDisable() {
     Unbind(true);
     hasPath_ = false;
     arrived_ = false;
-    if (auto* sys = Engine::Current().FindModule<NavMeshSystem>()) sys->RemoveAgent(this);
+    if (auto* sys = NavMeshSystem::Find()) sys->RemoveAgent(this);
 }
 
 void NavMeshAgent::OnDestroy() {
-    if (auto* sys = Engine::Current().FindModule<NavMeshSystem>()) sys->RemoveAgent(this);
+    if (auto* sys = NavMeshSystem::Find()) sys->RemoveAgent(this);
 }
 
 bool NavMeshAgent::Bind() {

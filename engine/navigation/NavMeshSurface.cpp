@@ -86,7 +86,7 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (auto* sys = Engine::Current().FindModule<NavMeshSystem>()) sys->RemoveSurface(instanceId_);
+    if (auto* sys = NavMeshSystem::Find()) sys->RemoveSurface(instanceId_);
     instanceId_ = 0;
 }
 

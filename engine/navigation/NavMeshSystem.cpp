@@ -13,13 +13,34 @@
 
 namespace engine {
 
+namespace {
+// The last system made, for queries that run many times a frame; cleared when it goes.
+NavMeshSystem* g_lastSystem = nullptr;
+Engine* g_lastEngine = nullptr;
+}  // namespace
+
 NavMeshSystem::NavMeshSystem(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddPhaseHook(FramePhase::Navigation, [this] { Step(Time::deltaTime()); });
+    g_lastSystem = this;
+    g_lastEngine = &engine;
 }
 
-NavMeshSystem::~NavMeshSystem() { engine_.RemovePhaseHook(hook_); }
+NavMeshSystem::~NavMeshSystem() {
+    engine_.RemovePhaseHook(hook_);
+    if (g_lastSystem == this) g_lastSystem = nullptr, g_lastEngine = nullptr;
+}
 
-NavMeshSystem& NavMeshSystem::Current() { return Engine::Current().Module<NavMeshSystem>(); }
+NavMeshSystem& NavMeshSystem::Current() {
+    if (NavMeshSystem* s = Find()) return *s;
+    return Engine::Current().Module<NavMeshSystem>();
+}
+
+NavMeshSystem* NavMeshSystem::Find() {
+    Engine* eng = Engine::TryCurrent();
+    if (!eng) return nullptr;
+    if (eng == g_lastEngine && g_lastSystem) return g_lastSystem;
+    return eng->FindModule<NavMeshSystem>();
+}
 
 uint64_t NavMeshSystem::AddSurface(NavMeshSurface* surface) {
     uint64_t id = ++nextId_;

@@ -23,6 +23,8 @@ public:
     explicit NavMeshSystem(Engine& engine);
     ~NavMeshSystem() override;
     static NavMeshSystem& Current();
+    // The current engine's system, or null when it has none yet (never creates one).
+    static NavMeshSystem* Find();
 
     uint64_t AddSurface(NavMeshSurface* surface);
     void RemoveSurface(uint64_t id);
