@@ -19,6 +19,7 @@ struct Quaternion;
 struct Color;
 class GameObject;
 class Component;
+class DataAsset;
 
 // Access to one reference field without knowing its type at the visitor.
 struct RefSlot {
@@ -97,7 +98,9 @@ RefSlot MakeRefSlot(Ref<U>& ref) {
         ref = Ref<U>(dynamic_cast<U*>(o));
         return true;
     };
-    constexpr bool wantsComponent = std::is_base_of_v<Component, U> || std::is_abstract_v<U>;
+    // An abstract type is an interface that components implement, unless it is a data asset base.
+    constexpr bool wantsComponent =
+        std::is_base_of_v<Component, U> || (std::is_abstract_v<U> && !std::is_base_of_v<DataAsset, U>);
     slot.fromObject = [fits](GameObject& go) -> Object* {
         if constexpr (std::is_same_v<U, GameObject>) return AsObject(&go);
         else return ComponentOfType(go, fits);

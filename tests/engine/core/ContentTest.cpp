@@ -69,6 +69,27 @@ public:
 };
 ENGINE_REGISTER_TYPE(Tunables, DataAsset, "Tests.Tunables");
 
+// A data asset known to its users only through an abstract base.
+class Strategy : public DataAsset {
+public:
+    virtual int Power() = 0;
+};
+ENGINE_REGISTER_TYPE(Strategy, DataAsset, "Tests.Strategy");
+class StrongStrategy : public Strategy {
+public:
+    int Power() override { return 7; }
+};
+ENGINE_REGISTER_TYPE(StrongStrategy, Strategy, "Tests.StrongStrategy");
+class Caster : public Behaviour {
+public:
+    std::vector<Ref<Strategy>> strategies;
+    void VisitFields(FieldVisitor& v) override {
+        Behaviour::VisitFields(v);
+        v.Field("strategies", strategies);
+    }
+};
+ENGINE_REGISTER_TYPE(Caster, Behaviour, "Tests.Caster");
+
 // A content folder of its own per test.
 class Content : public testing_support::ContentFolderTest {
 protected:
@@ -77,6 +98,7 @@ protected:
             "components": [ { "type": "Tests.Recorder", "label": "dog", "other": "#tail" } ],
             "children": [ { "id": "tail", "name": "Tail" } ] } })");
         Write("resources/Tunables.json", R"({ "type": "Tests.Tunables", "lives": 9 })");
+        Write("resources/Strong.json", R"({ "type": "Tests.StrongStrategy" })");
         Write("resources/UI/icon.png", "png");
     }
     void Write(const std::string& rel, const std::string& text) { WriteContent(rel, text); }
@@ -151,6 +173,14 @@ TEST_F(Content, DataAssetsLoadOnceAndAreEnabled) {
     EXPECT_EQ(Resources::Load<Tunables>("Missing"), nullptr);
     EXPECT_EQ(Resources::LoadAll<GameObject>("Pool").size(), 1u);
     EXPECT_EQ(Resources::Load<Tunables>("../escape"), nullptr);
+}
+
+TEST_F(Content, AReferenceToAnAbstractDataAssetLoadsTheAsset) {
+    auto* go = LoadOne(R"({"objects":[{"name":"C","components":[{"type":"Tests.Caster","strategies":["@Strong"]}]}]})");
+    auto* caster = go->GetComponent<Caster>();
+    ASSERT_EQ(caster->strategies.size(), 1u);
+    ASSERT_TRUE(caster->strategies[0]);
+    EXPECT_EQ(caster->strategies[0]->Power(), 7);
 }
 
 struct BrokenCase {
