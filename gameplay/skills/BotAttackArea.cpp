@@ -1,0 +1,5 @@
+#include "gameplay/skills/BotAttackArea.h"
+
+#include "engine/core/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(BotAttackArea, AttackArea, "BotAttackArea");
