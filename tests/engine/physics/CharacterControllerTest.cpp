@@ -161,6 +161,26 @@ TEST_F(Controller, FollowsATransformSetDirectly) {
     EXPECT_GT(Feet(cc), -cc->skinWidth() - 0.02f);
 }
 
+TEST_F(Controller, HiddenMovedAndShownItMovesOnFromTheNewPoseAndStillTriggers) {
+    Ground(0.f);
+    Box("Zone", V(20, 1, 20), V(2, 2, 2), true);
+    auto* cc = Cat(V(0, 0, 0));
+    cc->gameObject()->AddComponent<ContactRecorder>();
+    Run(cc, V(0, -1, 0), 5);
+    // What the level flow's reposition does: hide, set the pose, show.
+    cc->gameObject()->SetActive(false);
+    Step(1);
+    cc->transform()->SetPosition(V(20, 0, 18));
+    Step(1);
+    cc->gameObject()->SetActive(true);
+    Run(cc, V(0, -0.1f, 60), 2);  // two frames of 1 unit along +z
+    Vector3 p = cc->transform()->position();
+    EXPECT_NEAR(p.x, 20.f, 1e-3f);
+    EXPECT_NEAR(p.z, 20.f, 1e-3f);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_EQ(ContactRecorder::Count("Zone TriggerEnter Cat"), 1);
+}
+
 TEST_F(Controller, IsBlockedByDynamicBodies) {
     Ground(0.f);
     auto* box = Body(Box("Box", V(0, 0.5f, 3), V(1, 1, 1), false, false), false, 1.f);
