@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/items/IHit.h"
+#include "gameplay/player/Player.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct CacheMaps final : engine::EngineModule {
     explicit CacheMaps(engine::Engine&) {}
     std::unordered_map<uint64_t, engine::Ref<engine::Component>> ihits;
     std::unordered_map<uint64_t, engine::Ref<engine::Rigidbody>> rigidDict;
+    std::unordered_map<uint64_t, engine::Ref<Player>> players;
 };
 
 CacheMaps& Maps() { return engine::Engine::Current().Module<CacheMaps>(); }
@@ -38,5 +40,14 @@ engine::Rigidbody* Cache::GetRigidbodyFromCollider(engine::Collider* collider) {
     auto& map = Maps().rigidDict;
     auto it = map.find(collider->GetInstanceID());
     if (it == map.end()) it = map.emplace(collider->GetInstanceID(), collider->attachedRigidbody()).first;
+    return it->second.Get();
+}
+
+Player* Cache::GetPlayer(engine::Collider* collider) {
+    if (!collider) return nullptr;
+    auto& map = Maps().players;
+    auto it = map.find(collider->GetInstanceID());
+    if (it == map.end())
+        it = map.emplace(collider->GetInstanceID(), collider->gameObject()->GetComponent<Player>()).first;
     return it->second.Get();
 }

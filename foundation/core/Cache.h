@@ -5,6 +5,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 class IHit;
+class Player;
 
 // Per-collider look-ups for physics paths: each collider costs one component look-up for the
 // whole run. Entries, null ones included, are never pruned; keys are collider ids (never reused),
@@ -12,5 +13,7 @@ class IHit;
 class Cache {
 public:
     static IHit* GetIHit(engine::Collider* collider);
+    // The cat on the collider's object, or null.
+    static Player* GetPlayer(engine::Collider* collider);
     static engine::Rigidbody* GetRigidbodyFromCollider(engine::Collider* collider);
 };

@@ -41,5 +41,6 @@ void Character::VisitFields(engine::FieldVisitor& v) {
     GameUnit::VisitFields(v);
     v.Field("currentSkin", currentSkin);
     v.Field("finalSpeed", finalSpeed);
+    v.Field("attackArea", attackArea);
     v.Field("isAttacking", isAttacking);
 }

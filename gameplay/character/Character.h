@@ -5,12 +5,14 @@
 #include "foundation/core/HatType.h"
 #include "foundation/pools/GameUnit.h"
 #include "gameplay/character/Skin.h"
+#include "gameplay/skills/AttackArea.h"
 
 // Every cat-shaped body: a pooled object wearing one Skin model at a time.
 class Character : public GameUnit {
 public:
     engine::Ref<Skin> currentSkin;
     float finalSpeed = 0.f;  // the speed last used for moving
+    engine::Ref<AttackArea> attackArea;  // the melee volume, a child trigger
     bool isAttacking = false;
 
     virtual void OnInit() {}

@@ -5,8 +5,11 @@
 #include "foundation/core/Singleton.h"
 #include "gameplay/level/GameDataSO.h"
 
-// The town's conductor of the run (a scene singleton, not kept across loads). For now it holds
-// the level table and the shared level event assets that the rest of the play reaches through it.
+class Player;
+
+// The town's conductor of the run (a scene singleton, not kept across loads). It holds the level
+// table, the cat and the shared level event assets that the rest of the play reaches through it,
+// and places the cat when the town starts.
 class LevelManager : public CatUtilities::Singleton<LevelManager> {
 public:
     engine::Ref<::GameDataSO> gameDataSO;
@@ -16,8 +19,14 @@ public:
     engine::Ref<engine::VoidEventChannelSO> DespawnAllObject;  // raised when the town is switched off
     engine::Ref<engine::VoidEventChannelSO> OnInitEvent;       // raised when the cat is placed
     engine::Ref<engine::GameObject> env;                       // the root of the town's environment
+    engine::Ref<::Player> player;                              // the cat
 
     ::GameDataSO* GameDataSO() const { return gameDataSO.Get(); }
+    ::Player* Player() const { return player.Get(); }
+
+    // The stored checkpoint, OnInitEvent, then the cat initialised and put at the checkpoint.
+    void OnInit();
+    void Start() override;
 
     void VisitFields(engine::FieldVisitor& v) override;
 };

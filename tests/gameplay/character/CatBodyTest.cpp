@@ -218,8 +218,16 @@ TEST_F(CatBodyTest, TheLevelUpEffectPlaysAtTheCatAndHidesItself) {
     cat->OnInit();
     GameObject* holder = GameObject::Find("VFX_Holder");
     ASSERT_NE(holder, nullptr);
-    ASSERT_EQ(holder->transform()->childCount(), 1u);
-    GameObject* vfx = holder->transform()->GetChild(0)->gameObject();
+    // The town's cat has played its own start effect there too.
+    GameObject* vfx = nullptr;
+    for (size_t i = 0; i < holder->transform()->childCount(); ++i) {
+        GameObject* go = holder->transform()->GetChild(i)->gameObject();
+        if (go->name().rfind("vfx_LevelUp", 0) == 0) {
+            ASSERT_EQ(vfx, nullptr) << "one level-up effect";
+            vfx = go;
+        }
+    }
+    ASSERT_NE(vfx, nullptr);
     EXPECT_TRUE(vfx->activeSelf());
     EXPECT_NEAR((vfx->transform()->position() - Vector3{2, 0, 3}).magnitude(), 0.f, 1e-4f);
     StepSeconds(3.f);

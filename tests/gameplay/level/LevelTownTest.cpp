@@ -82,6 +82,10 @@ TEST_F(LevelTownTest, AFreshFolderGetsTheFirstRangesCheckpointAndBadFilesAreRewr
     CheckPointManager* cpm = CheckPointManager::TryGetInstance();
     ASSERT_TRUE(cpm);
     Transform* start = GameObject::Find("Spot_Start")->transform();
+    // The town's start has stored the first range's checkpoint already; begin again from nothing.
+    ASSERT_TRUE(fs::exists(File()));
+    Prefs::DeleteKey(CheckPointManager::Key_Have_a_CheckPoint);
+    fs::remove(File());
     cpm->LoadCurrentCheckPoint();
     EXPECT_TRUE(log().Contains("Using checkpoint for level range 1-3"));
     EXPECT_EQ(cpm->GetCurrentCheckPoint(), start);
@@ -109,7 +113,7 @@ TEST_F(LevelTownTest, AFreshFolderGetsTheFirstRangesCheckpointAndBadFilesAreRewr
     }
 }
 
-TEST(LevelTownRun, AHeadlessRunStartsAtLevel1WithNoErrorAndNoCheckpointFile) {
+TEST(LevelTownRun, AHeadlessRunStartsAtLevel1WithNoErrorAndTheFirstRangesCheckpointStored) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     testing_support::GameRun r = testing_support::RunGame("--headless --scene BaseScene --frames 120 --data-dir " +
@@ -118,7 +122,10 @@ TEST(LevelTownRun, AHeadlessRunStartsAtLevel1WithNoErrorAndNoCheckpointFile) {
     const std::string s = r.Summary();
     EXPECT_NE(s.find(" level=1 xp=0"), std::string::npos) << s;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(data / "checkpoint.json"));
+    // The town's start places the cat at the first range's checkpoint and stores it.
+    EXPECT_NE(r.output.find("Using checkpoint for level range 1-3"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(data / "checkpoint.json"));
+    EXPECT_NE(s.find(" cat=0.00,"), std::string::npos) << s;
 }
 
 }  // namespace
