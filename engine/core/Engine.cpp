@@ -9,6 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
@@ -184,6 +185,16 @@ void Engine::Step(float dt) {
     g_current = saved;
 }
 
+namespace {
+// True when the component, its object or one of its parents waits for a deferred destroy.
+bool AwaitsDestroy(const Component* c) {
+    if (c->IsPendingDestroy()) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->IsPendingDestroy()) return true;
+    return false;
+}
+}  // namespace
+
 void Engine::RunPendingStarts() {
     while (!startQueue_.empty()) {
         std::vector<Ref<Component>> batch;
@@ -193,6 +204,9 @@ void Engine::RunPendingStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->enabledState_ || c->destroyed_) continue;
+            // Destroyed before its first start (a duplicate removing itself in its created or
+            // enabled hook): it never starts, and so never updates.
+            if (AwaitsDestroy(c)) continue;
             c->started_ = true;
             CallHook(c, "Start", [c] { c->Start(); });
         }

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Find.h"
 #include "engine/core/TypeRegistry.h"
 #include "support/EngineFixture.h"
@@ -9,6 +13,39 @@ using namespace engine;
 
 ENGINE_REGISTER_TYPE(Recorder, Behaviour, "Tests.Recorder");
 ENGINE_REGISTER_TYPE_ORDER(EarlyRecorder, Recorder, "Tests.EarlyRecorder", -100);
+
+namespace {
+
+// A duplicate that removes its own object from its created or enabled hook.
+class SelfDestroyer : public Recorder {
+public:
+    std::string destroyIn;
+    void Awake() override {
+        Recorder::Awake();
+        if (destroyIn == "Awake") Object::Destroy(gameObject());
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (destroyIn == "OnEnable") Object::Destroy(gameObject());
+    }
+    void VisitFields(FieldVisitor& v) override {
+        Recorder::VisitFields(v);
+        v.Field("destroyIn", destroyIn);
+    }
+};
+
+// Runs one piece of work from inside a frame's update.
+class InFrameRunner : public Behaviour {
+public:
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
+
+}  // namespace
+
+ENGINE_REGISTER_TYPE(SelfDestroyer, Recorder, "Tests.SelfDestroyer");
 
 namespace {
 
@@ -227,5 +264,65 @@ TEST_F(Lifecycle, HooksAddedDuringUpdateRunNextFrame) {
     Step();
     EXPECT_LT(IndexOf(J(), "late.Start"), IndexOf(J(), "late.Update"));
 }
+
+enum class Arrival { LoadedBetweenFrames, LoadedInsideFrame, InstantiatedBetweenFrames, InstantiatedInsideFrame };
+struct EarlyDestroyCase {
+    const char* name;
+    Arrival arrival;
+    const char* destroyIn;  // "Awake", "OnEnable", or "" for a destroy by the caller before the first start
+};
+
+void PrintTo(const EarlyDestroyCase& c, std::ostream* os) { *os << c.name; }
+
+class EarlyDestroy : public Lifecycle, public ::testing::WithParamInterface<EarlyDestroyCase> {};
+
+TEST_P(EarlyDestroy, ObjectDestroyedBeforeItsFirstStartNeverStartsOrUpdates) {
+    const EarlyDestroyCase& tc = GetParam();
+    nlohmann::json doc = nlohmann::json::parse(R"({ "objects": [
+        { "name": "Dup", "components": [ { "type": "Tests.SelfDestroyer", "label": "dup" },
+                                         { "type": "Tests.Recorder", "label": "sibling" } ] } ] })");
+    doc["objects"][0]["components"][0]["destroyIn"] = tc.destroyIn;
+    const bool instantiate = tc.arrival == Arrival::InstantiatedBetweenFrames || tc.arrival == Arrival::InstantiatedInsideFrame;
+    // A template kept inert, as a resource template is.
+    GameObject* source = nullptr;
+    if (instantiate) source = ContentLoader::BuildDocument(doc, "template", eng().sceneManager().templateScene()).front();
+
+    Ref<GameObject> arrived;
+    auto arrive = [&] {
+        GameObject* go = nullptr;
+        if (instantiate) go = GameObject::Instantiate(source);
+        else go = LoadSnippet(doc.dump()).front();
+        arrived = Ref<GameObject>(go);
+        if (std::string(tc.destroyIn).empty()) Object::Destroy(go);
+    };
+    if (tc.arrival == Arrival::LoadedInsideFrame || tc.arrival == Arrival::InstantiatedInsideFrame) {
+        GameObject::Create("Runner")->AddComponent<InFrameRunner>()->work = arrive;
+    } else {
+        arrive();
+    }
+    Step(4);
+
+    EXPECT_FALSE(arrived) << "the object is gone";
+    for (const char* label : {"dup", "sibling"}) {
+        for (const char* hook : {".Start", ".FixedUpdate", ".Update", ".LateUpdate"})
+            EXPECT_EQ(IndexOf(J(), std::string(label) + hook), -1) << label << hook;
+        EXPECT_NE(IndexOf(J(), std::string(label) + ".Awake"), -1) << label;
+        EXPECT_NE(IndexOf(J(), std::string(label) + ".OnDestroy"), -1) << label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, EarlyDestroy,
+    ::testing::Values(EarlyDestroyCase{"LoadedBetweenFramesInAwake", Arrival::LoadedBetweenFrames, "Awake"},
+                      EarlyDestroyCase{"LoadedBetweenFramesInOnEnable", Arrival::LoadedBetweenFrames, "OnEnable"},
+                      EarlyDestroyCase{"LoadedBetweenFramesBeforeStart", Arrival::LoadedBetweenFrames, ""},
+                      EarlyDestroyCase{"LoadedInsideFrameInAwake", Arrival::LoadedInsideFrame, "Awake"},
+                      EarlyDestroyCase{"LoadedInsideFrameBeforeStart", Arrival::LoadedInsideFrame, ""},
+                      EarlyDestroyCase{"InstantiatedBetweenFramesInAwake", Arrival::InstantiatedBetweenFrames, "Awake"},
+                      EarlyDestroyCase{"InstantiatedBetweenFramesInOnEnable", Arrival::InstantiatedBetweenFrames, "OnEnable"},
+                      EarlyDestroyCase{"InstantiatedBetweenFramesBeforeStart", Arrival::InstantiatedBetweenFrames, ""},
+                      EarlyDestroyCase{"InstantiatedInsideFrameInOnEnable", Arrival::InstantiatedInsideFrame, "OnEnable"},
+                      EarlyDestroyCase{"InstantiatedInsideFrameBeforeStart", Arrival::InstantiatedInsideFrame, ""}),
+    [](const ::testing::TestParamInfo<EarlyDestroyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
