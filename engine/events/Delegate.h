@@ -24,9 +24,11 @@ namespace engine {
 //   ScopedConnection keep = onScore.Add(fn);              // disconnects when `keep` goes away
 //   if (onScore.HasHandlers()) onScore.Raise(3);          // "raised only when set"
 //
-// Raise works over a snapshot: handlers added during a raise wait for the next one; handlers
-// removed during a raise (themselves or others) and not yet called are skipped. A member
-// handler whose target is an engine Object is never called once that object is destroyed.
+// Raise works over the handlers as they were when it began (as multicast delegates do):
+// handlers added during a raise wait for the next one, and a handler removed during a raise
+// (by itself or by another) and not yet called is still called in it. A handler bound to an
+// engine Object (a member handler of one, or AddOwned) is never called once that object is
+// destroyed, even by an earlier handler of the same raise.
 // Exceptions from handlers propagate to the raiser, as with a plain call.
 
 namespace detail {
@@ -214,7 +216,7 @@ public:
         }
         std::vector<std::shared_ptr<Entry>> snapshot = es;
         for (auto& e : snapshot)
-            if (e->Live()) e->fn(args...);
+            if (e->OwnerAlive()) e->fn(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
@@ -226,7 +228,7 @@ public:
         auto keepAlive = core_;
         std::vector<std::shared_ptr<Entry>> snapshot = es;
         for (auto& e : snapshot)
-            if (e->Live()) Guarded(where, [&] { e->fn(args...); });
+            if (e->OwnerAlive()) Guarded(where, [&] { e->fn(args...); });
         std::erase_if(es, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
     }
 
@@ -266,7 +268,8 @@ private:
         Key key;
         Handle owner;  // null: not tied to an object
         bool removed = false;
-        bool Live() const { return !removed && (!owner || Object::IsAlive(owner)); }
+        bool OwnerAlive() const { return !owner || Object::IsAlive(owner); }
+        bool Live() const { return !removed && OwnerAlive(); }
     };
     struct Core final : detail::DelegateCore {
         std::vector<std::shared_ptr<Entry>> entries;

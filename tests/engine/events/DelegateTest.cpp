@@ -52,14 +52,34 @@ TEST_F(DelegateTest, HandlerRemovingItselfDuringRaiseRunsOnceAndOthersStillRun) 
     EXPECT_EQ(trace, (std::vector<std::string>{"self1", "after1", "after2"}));
 }
 
-TEST_F(DelegateTest, HandlerRemovedByAnEarlierOneDuringRaiseIsSkipped) {
-    Delegate<void(int)> d;
-    Listener late{trace, "late"};
-    d.Add([&](int) { d.Remove(&late, &Listener::On); });
-    d.Add(&late, &Listener::On);
-    d.Raise(1);
-    EXPECT_TRUE(trace.empty());
-    EXPECT_EQ(d.Count(), 1u);
+// A raise works over the handlers as they were when it began: one removed by an earlier
+// handler is still called in that raise, and only in that raise.
+TEST_F(DelegateTest, HandlerRemovedByAnEarlierOneDuringRaiseIsStillCalledInThatRaise) {
+    struct Way {
+        const char* name;
+        void (*remove)(Delegate<void(int)>&, Listener&, Connection&);
+    };
+    const Way ways[] = {
+        {"by identity", [](Delegate<void(int)>& d, Listener& l, Connection&) { d.Remove(&l, &Listener::On); }},
+        {"by connection", [](Delegate<void(int)>&, Listener&, Connection& c) { c.Disconnect(); }},
+        {"by target", [](Delegate<void(int)>& d, Listener& l, Connection&) { d.RemoveTarget(&l); }},
+        {"by clearing", [](Delegate<void(int)>& d, Listener&, Connection&) { d.Clear(); }},
+    };
+    for (const Way& way : ways) {
+        for (bool guarded : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (guarded ? ", guarded raise" : ", plain raise"));
+            trace.clear();
+            Delegate<void(int)> d;
+            Listener late{trace, "late"};
+            Connection lateConn;
+            d.Add([&](int) { way.remove(d, late, lateConn); });
+            lateConn = d.Add(&late, &Listener::On);
+            if (guarded) d.RaiseGuarded("test raise", 1);
+            else d.Raise(1);
+            d.Raise(2);
+            EXPECT_EQ(trace, (std::vector<std::string>{"late1"}));
+        }
+    }
 }
 
 TEST_F(DelegateTest, HandlerAddedDuringRaiseWaitsForTheNextRaise) {
