@@ -59,9 +59,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
                 slot = std::move(c);
                 break;
             }
+        ++componentsVersion_;
         return;
     }
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (activeInHierarchy_) Engine::Current().RefreshComponent(raw);
 }
 
@@ -87,7 +89,10 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 
 void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it != components_.end()) {
+        components_.erase(it);
+        ++componentsVersion_;
+    }
 }
 
 void GameObject::SetActive(bool active) {

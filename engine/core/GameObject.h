@@ -64,6 +64,8 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Pre-order walk of this object and its descendants.
     template <class F>
@@ -102,6 +104,7 @@ private:
     void DestroyNow() override;
 
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 1;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -38,6 +40,8 @@ struct TypeInfo {
     std::type_index baseType = typeid(void);
     std::function<Object*()> factory;  // empty for abstract types
     int executionOrder = 0;
+    // The contact hooks (ContactHook bits) the type overrides; all of them when not known.
+    uint8_t contactHooks = 0x3f;
     std::unordered_map<std::string, MethodEntry> methods;
 
     const TypeInfo* Base() const;
@@ -47,11 +51,45 @@ struct TypeInfo {
     const MethodEntry* FindMethod(std::string_view name) const;
 };
 
+class Component;
+class Collider;
+struct Collision;
+
+// Bits of TypeInfo::contactHooks.
+enum ContactHook : uint8_t {
+    kTriggerEnterHook = 1, kTriggerStayHook = 2, kTriggerExitHook = 4,
+    kCollisionEnterHook = 8, kCollisionStayHook = 16, kCollisionExitHook = 32,
+};
+
+namespace detail {
+// A hook T does not override is found in Component itself. A hook that cannot be named from here
+// (overloaded, or overridden out of reach) counts as overridden.
+#define ENGINE_CONTACT_HOOK_BIT(T, Hook, Param, Bit)                                          \
+    if constexpr (requires { &T::Hook; }) {                                                  \
+        if constexpr (!std::is_same_v<decltype(&T::Hook), void (Component::*)(Param)>) m |= Bit; \
+    } else {                                                                                 \
+        m |= Bit;                                                                            \
+    }
+template <class T>
+constexpr uint8_t ContactHooksOf() {
+    uint8_t m = 0;
+    ENGINE_CONTACT_HOOK_BIT(T, OnTriggerEnter, Collider*, kTriggerEnterHook)
+    ENGINE_CONTACT_HOOK_BIT(T, OnTriggerStay, Collider*, kTriggerStayHook)
+    ENGINE_CONTACT_HOOK_BIT(T, OnTriggerExit, Collider*, kTriggerExitHook)
+    ENGINE_CONTACT_HOOK_BIT(T, OnCollisionEnter, const Collision&, kCollisionEnterHook)
+    ENGINE_CONTACT_HOOK_BIT(T, OnCollisionStay, const Collision&, kCollisionStayHook)
+    ENGINE_CONTACT_HOOK_BIT(T, OnCollisionExit, const Collision&, kCollisionExitHook)
+    return m;
+}
+#undef ENGINE_CONTACT_HOOK_BIT
+}  // namespace detail
+
 class TypeRegistry {
 public:
     template <class T, class Base = void>
     static TypeInfo& Register(std::string fullName, int executionOrder = 0) {
         TypeInfo& info = Entry(typeid(T));
+        info.contactHooks = detail::ContactHooksOf<T>();
         info.fullName = std::move(fullName);
         auto dot = info.fullName.rfind('.');
         info.shortName = dot == std::string::npos ? info.fullName : info.fullName.substr(dot + 1);

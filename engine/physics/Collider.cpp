@@ -1,7 +1,11 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
@@ -68,11 +72,34 @@ Bounds Collider::bounds() const {
     return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
 }
 
+void Collider::SetFriction(float friction) {
+    friction_ = std::isfinite(friction) ? std::max(0.f, friction) : 0.6f;
+    if (state_ == State::Live)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ApplyMaterial(this);
+}
+
+void Collider::SetBounciness(float bounciness) {
+    bounciness_ = std::isfinite(bounciness) ? std::clamp(bounciness, 0.f, 1.f) : 0.f;
+    if (state_ == State::Live)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().ApplyMaterial(this);
+}
+
 void Collider::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     bool trigger = isTrigger_;
     v.Field("isTrigger", trigger);
-    if (v.IsReading()) SetIsTrigger(trigger);
+    float friction = friction_, bounciness = bounciness_;
+    v.Field("friction", friction);
+    v.Field("bounciness", bounciness);
+    if (v.IsReading()) {
+        SetIsTrigger(trigger);
+        if (!std::isfinite(friction) || friction < 0.f)
+            Log::Error("Collider on '{}': friction must be 0 or more, got {}; using 0.6", gameObject()->name(), friction);
+        if (!std::isfinite(bounciness) || bounciness < 0.f || bounciness > 1.f)
+            Log::Error("Collider on '{}': bounciness must be from 0 to 1, got {}; clamped", gameObject()->name(), bounciness);
+        SetFriction(std::isfinite(friction) && friction < 0.f ? 0.6f : friction);
+        SetBounciness(bounciness);
+    }
 }
 
 }  // namespace engine

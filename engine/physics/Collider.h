@@ -43,6 +43,12 @@ public:
     Bounds bounds() const;
     // True while the collider is part of the simulation.
     bool IsSimulated() const { return state_ != State::Off; }
+    // Surface material (content keys "friction" and "bounciness"). Two touching sides combine by
+    // multiplying; a body with several colliders uses their average.
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -62,6 +68,10 @@ private:
     State state_ = State::Off;
     bool isTrigger_ = false;
     bool queued_ = false;
+    uint8_t receivers_ = 0;       // contact hooks overridden on the objects messages reach
+    uint64_t receiverStamp_ = 0;  // the components' versions `receivers_` was taken at
+    float friction_ = 0.6f;
+    float bounciness_ = 0.f;
     bool shapeDirty_ = false;
     Rigidbody* body_ = nullptr;
     CharacterController* controller_ = nullptr;

@@ -406,6 +406,7 @@ void PhysicsWorldImpl::Attach(Collider* c) {
     c->shape_ = BuildShape(c, c->scale_);
     c->shapeDirty_ = false;
     c->touching_ = 0;
+    c->receiverStamp_ = 0;
     if (c->body_ && !c->isTrigger_) {
         Rigidbody* rb = c->body_;
         c->solidIndex_ = static_cast<int>(rb->solids_.size());
@@ -420,7 +421,8 @@ void PhysicsWorldImpl::Attach(Collider* c) {
         o->setCollisionShape(c->shape_);
         o->setUserPointer(c);
         o->setUserIndex(kColliderObject);
-        o->setFriction(0.6f);
+        o->setFriction(c->friction_);
+        o->setRestitution(c->bounciness_);
         int flags = o->getCollisionFlags();
         if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         bool mover = c->body_ || c->controller_;
@@ -520,6 +522,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* rb) {
     rb->worldVersion_ = WorldVersion(rb->transform());
     rb->shapeDirty_ = false;
     rb->ApplyProps();
+    ApplyBodyMaterial(rb);
     world->addRigidBody(body);
     rb->inWorld_ = true;
     if (rb->isKinematic_) body->forceActivationState(DISABLE_DEACTIVATION);
@@ -683,6 +686,14 @@ Vector3 PhysicsWorldImpl::VelocityOf(const Collider* c) const {
 
 // ---------------------------------------------------------------- contacts
 
+namespace {
+uint8_t HookBit(PhysicsWorldImpl::EventKind kind, bool trigger) {
+    using K = PhysicsWorldImpl::EventKind;
+    if (trigger) return kind == K::Enter ? kTriggerEnterHook : kind == K::Stay ? kTriggerStayHook : kTriggerExitHook;
+    return kind == K::Enter ? kCollisionEnterHook : kind == K::Stay ? kCollisionStayHook : kCollisionExitHook;
+}
+}  // namespace
+
 void PhysicsWorldImpl::CollectContacts() {
     events.clear();
     points.clear();
@@ -715,7 +726,11 @@ void PhysicsWorldImpl::CollectContacts() {
             continue;  // a second manifold of the same pair
         }
         pr.stamp = steps;
-        Event e(inserted ? EventKind::Enter : EventKind::Stay, trigger, a, b);
+        const EventKind kind = inserted ? EventKind::Enter : EventKind::Stay;
+        // Resting pairs get no stay; and no event is built that nobody would hear.
+        if (kind == EventKind::Stay && Resting(a) && Resting(b)) continue;
+        if (!((ReceiversOf(a) | ReceiversOf(b)) & HookBit(kind, trigger))) continue;
+        Event e(kind, trigger, a, b);
         if (!trigger) {
             e.firstPoint = static_cast<uint32_t>(points.size());
             // Bullet's normal points from body1 towards body0; a is body0 unless flipped.
@@ -747,9 +762,51 @@ void PhysicsWorldImpl::CollectContacts() {
         }
         --pr.a->touching_;
         --pr.b->touching_;
-        events.emplace_back(EventKind::Exit, pr.trigger, pr.a, pr.b);
+        if ((ReceiversOf(pr.a) | ReceiversOf(pr.b)) & HookBit(EventKind::Exit, pr.trigger))
+            events.emplace_back(EventKind::Exit, pr.trigger, pr.a, pr.b);
         it = pairs.erase(it);
     }
+}
+
+uint8_t PhysicsWorldImpl::ReceiversOf(Collider* c) {
+    GameObject* go = c->gameObject();
+    GameObject* bodyGo = c->body_ ? c->body_->gameObject() : nullptr;
+    if (bodyGo == go) bodyGo = nullptr;
+    const uint64_t stamp = go->componentsVersion() + (bodyGo ? bodyGo->componentsVersion() << 32 : 0);
+    if (stamp == c->receiverStamp_) return c->receivers_;
+    uint8_t m = 0;
+    for (GameObject* g : {go, bodyGo})
+        if (g)
+            for (auto& comp : g->components()) m |= comp->GetType().contactHooks;
+    c->receivers_ = m;
+    c->receiverStamp_ = stamp;
+    return m;
+}
+
+bool PhysicsWorldImpl::Resting(const Collider* c) {
+    if (c->body_) return !c->body_->body_ || !c->body_->body_->isActive();
+    return !c->controller_;
+}
+
+void PhysicsWorldImpl::ApplyMaterial(Collider* c) {
+    if (c->object_) {
+        c->object_->setFriction(c->friction_);
+        c->object_->setRestitution(c->bounciness_);
+    } else if (c->body_) {
+        ApplyBodyMaterial(c->body_);
+    }
+}
+
+void PhysicsWorldImpl::ApplyBodyMaterial(Rigidbody* rb) {
+    if (!rb->body_ || rb->solids_.empty()) return;
+    float friction = 0.f, bounciness = 0.f;
+    for (const Collider* c : rb->solids_) {
+        friction += c->friction_;
+        bounciness += c->bounciness_;
+    }
+    const float n = static_cast<float>(rb->solids_.size());
+    rb->body_->setFriction(friction / n);
+    rb->body_->setRestitution(bounciness / n);
 }
 
 void PhysicsWorldImpl::EndPairsOf(Collider* c) {
@@ -850,9 +907,10 @@ void PhysicsWorldImpl::Deliver(EventKind kind, bool trigger, Collider* self, Col
             col.contacts.push_back(cp);
         }
     }
+    // Disabled behaviours of an active object hear it too (one may enable itself in response).
     for (auto& r : s.comps) {
         Component* c = r.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->gameObject()->activeInHierarchy()) continue;
         Collider* o = otherRef.Get();
         if (!o) return;
         if (trigger) {

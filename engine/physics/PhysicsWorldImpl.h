@@ -133,6 +133,12 @@ struct PhysicsWorldImpl {
     void CollectContacts();
     void Dispatch();
     void EndPairsOf(Collider* c);
+    // The contact hooks overridden by the components of the objects c's messages reach.
+    uint8_t ReceiversOf(Collider* c);
+    // A static collider, or one whose body is asleep.
+    static bool Resting(const Collider* c);
+    void ApplyMaterial(Collider* c);
+    void ApplyBodyMaterial(Rigidbody* rb);
     void Deliver(EventKind kind, bool trigger, Collider* self, Collider* other, const ContactPoint* pts, uint32_t n,
                  float normalSign, const Vector3& impulse, const Vector3& relative);
 

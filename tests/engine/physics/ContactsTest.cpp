@@ -9,6 +9,13 @@ ENGINE_REGISTER_TYPE(ContactRecorder, Behaviour, "Tests.ContactRecorder");
 
 namespace {
 
+// Switches its own object off when the first contact reaches it.
+class DeactivateOnContact : public Behaviour {
+public:
+    void OnTriggerEnter(Collider*) override { gameObject()->SetActive(false); }
+    void OnCollisionEnter(const Collision&) override { gameObject()->SetActive(false); }
+};
+
 class Contacts : public PhysicsTest {
 protected:
     static std::vector<ContactRecorder::Entry> Of(const std::string& self, const std::string& kind) {
@@ -248,6 +255,106 @@ TEST_F(Contacts, AuthoredCollidersAndBodiesLoadFromContent) {
     auto* ball = GameObject::Find("Ball");
     EXPECT_FLOAT_EQ(ball->GetComponent<Rigidbody>()->mass(), 2.f);
     EXPECT_FLOAT_EQ(ball->GetComponent<SphereCollider>()->radius(), 0.25f);
+}
+
+// Contact messages reach every behaviour of an active object, enabled or not; a behaviour of an
+// object that an earlier hook switched off hears nothing more.
+TEST_F(Contacts, DisabledBehavioursOfAnActiveObjectHearContactsAndInactiveObjectsDoNot) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool recorderEnabled;
+        bool deactivatedFirst;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"enabled, trigger", true, true, false, true},
+        {"disabled, trigger", true, false, false, true},
+        {"disabled, collision", false, false, false, true},
+        {"switched off first, trigger", true, false, true, false},
+        {"switched off first, collision", false, false, true, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ContactRecorder::Journal().clear();
+        // The target sits on the landing spot; a box falls onto (or into) it.
+        auto* target = Box("Target", V(0, 0, 0), V(4, 1, 4), tc.trigger, false);
+        if (tc.deactivatedFirst) target->AddComponent<DeactivateOnContact>();
+        target->AddComponent<ContactRecorder>()->SetEnabled(tc.recorderEnabled);
+        auto* box = Box("Faller", V(0, 2, 0), V(0.5f, 0.5f, 0.5f), false, false);
+        Body(box);
+        Step(40);
+        const int enters = ContactRecorder::Count(std::string("Target ") + (tc.trigger ? "TriggerEnter" : "CollisionEnter") + " Faller");
+        const int stays = ContactRecorder::Count(std::string("Target ") + (tc.trigger ? "TriggerStay" : "CollisionStay") + " Faller");
+        EXPECT_EQ(enters, tc.heard ? 1 : 0);
+        if (tc.heard) EXPECT_GT(stays, 0);
+        else EXPECT_EQ(stays, 0);
+        Object::DestroyImmediate(target);
+        Object::DestroyImmediate(box);
+        Step();
+    }
+}
+
+// Stay messages stop while both sides rest (a body asleep against a static collider or trigger,
+// or two sleeping bodies) and come back when the body wakes; enter and exit stay exact.
+TEST_F(Contacts, StayIsNotSentWhileBothSidesRest) {
+    struct Case {
+        const char* name;
+        bool overTrigger;    // the box rests on the ground inside a static trigger
+        bool onSleepingBox;  // the box rests on another body, not the ground
+    };
+    const Case cases[] = {
+        {"on the static ground", false, false},
+        {"inside a static trigger", true, false},
+        {"on a sleeping body", false, true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ContactRecorder::Journal().clear();
+        auto* ground = Ground();
+        GameObject* zone = tc.overTrigger ? Box("Zone", V(0, 0.5f, 0), V(3, 1, 3), true, false) : nullptr;
+        GameObject* base = nullptr;
+        if (tc.onSleepingBox) {
+            base = Box("Base", V(0, 0.5f, 0), V(1, 1, 1), false, false);
+            Body(base);
+        }
+        auto* box = Box("Box", V(0, tc.onSleepingBox ? 1.5f : 0.5f, 0), V(1, 1, 1));
+        Rigidbody* rb = Body(box);
+        const std::string stay = tc.overTrigger ? "Box TriggerStay Zone" : tc.onSleepingBox ? "Box CollisionStay Base" : "Box CollisionStay Ground";
+        const std::string enter = tc.overTrigger ? "Box TriggerEnter Zone" : tc.onSleepingBox ? "Box CollisionEnter Base" : "Box CollisionEnter Ground";
+        Step(5);
+        EXPECT_GT(ContactRecorder::Count(stay), 0) << "awake: stays every step";
+        int guard = 0;
+        while (!rb->IsSleeping() && guard++ < 600) Step();
+        ASSERT_TRUE(rb->IsSleeping());
+        Step();
+        const int staysAsleep = ContactRecorder::Count(stay);
+        Step(20);
+        EXPECT_EQ(ContactRecorder::Count(stay), staysAsleep) << "no stay while both rest";
+        rb->WakeUp();
+        Step(3);
+        EXPECT_GT(ContactRecorder::Count(stay), staysAsleep) << "stays again once woken";
+        EXPECT_EQ(ContactRecorder::Count(enter), 1) << "sleeping ends no contact";
+        for (GameObject* go : {box, base, zone, ground})
+            if (go) Object::DestroyImmediate(go);
+        Step();
+    }
+}
+
+// Events are only built for pairs with a side that listens; a listener added while a pair
+// touches hears its stays and its exit from then on.
+TEST_F(Contacts, AListenerAddedDuringAContactHearsItsStaysAndExit) {
+    Box("Zone", V(0, 0, 0), V(4, 1, 4), true, false);
+    auto* box = Box("Box", V(0, 0.6f, 0), V(0.5f, 0.5f, 0.5f), false, false);
+    Body(box);
+    Step(3);
+    ASSERT_TRUE(ContactRecorder::Journal().empty());
+    box->AddComponent<ContactRecorder>();
+    Step(2);
+    EXPECT_EQ(ContactRecorder::Count("Box TriggerEnter Zone"), 0);
+    EXPECT_GT(ContactRecorder::Count("Box TriggerStay Zone"), 0);
+    Step(60);
+    EXPECT_EQ(ContactRecorder::Count("Box TriggerExit Zone"), 1);
 }
 
 }  // namespace
