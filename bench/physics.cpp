@@ -1,12 +1,15 @@
-// Workload (town): static ground 120 x 1 x 120 and 40 static 4 m boxes; 300 dynamic 1 m boxes in
-// 30 stacks of 10; 20 kinematic capsules moved along circles every frame; 64 rays and 8 sphere
-// overlaps per frame; fixed step 0.02 s, one step per frame. Each iteration runs one frame of our
-// engine and one frame of raw Bullet holding the same bodies; the counters give both costs (µs per
-// frame) and their ratio. The pile: 3,000 dynamic 1 m boxes dropped in a heap on the ground, the
-// same comparison over its first 200 frames.
+// Scenes, each stepped through our engine and through raw Bullet holding the same bodies, one
+// frame of each per iteration; the counters give the mean and 99th percentile cost per frame
+// (µs) of both and their ratios.
+// - Town: static ground 120 x 1 x 120 and 40 static 4 m boxes; 300 dynamic 1 m boxes in 30 stacks
+//   of 10; 20 kinematic capsules moved along circles every frame; 64 rays and 8 sphere overlaps
+//   per frame; fixed step 0.02 s, one step per frame; friction 0.6; 1,000 frames after 100.
+// - ReferenceTown: the same town with friction 1.0 on every collider, 1,200 frames from the start.
+// - Pile: 3,000 dynamic 1 m boxes dropped in a heap on the ground, its first 200 frames.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -33,6 +36,7 @@ struct Placement {
 struct Layout {
     std::vector<Placement> statics, dynamics;
     int capsules = 0;
+    float friction = 0.6f;
 };
 
 Layout Town() {
@@ -48,6 +52,12 @@ Layout Town() {
             l.dynamics.push_back({btVector3(-45.f + (s % 6) * 18.f, 0.5f + k * 1.0f, -45.f + (s / 6) * 22.f),
                                   btVector3(0.5f, 0.5f, 0.5f)});
     l.capsules = 20;
+    return l;
+}
+
+Layout ReferenceTown() {
+    Layout l = Town();
+    l.friction = 1.0f;
     return l;
 }
 
@@ -82,19 +92,21 @@ struct RawWorld {
     std::vector<btRigidBody*> capsules;
     int frame = 0;
 
+    float friction = 0.6f;
+
     btRigidBody* Add(btCollisionShape* shape, float mass, const btVector3& pos) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(pos);
-        info.m_friction = 0.6f;
+        info.m_friction = friction;
         info.m_linearSleepingThreshold = 0.2f;
         info.m_angularSleepingThreshold = 0.2f;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
         return bodies.back().get();
     }
-    explicit RawWorld(const Layout& l) {
+    explicit RawWorld(const Layout& l) : friction(l.friction) {
         world.setGravity(btVector3(0, -9.81f, 0));
         for (auto& p : l.statics) {
             shapes.push_back(std::make_unique<btBoxShape>(p.half));
@@ -160,10 +172,12 @@ struct OurWorld {
         engine::EngineSettings s;
         s.fixedFrameTime = kStep;
         eng = std::make_unique<engine::Engine>(s);
-        auto box = [](const Placement& p, bool dynamic) {
+        auto box = [&l](const Placement& p, bool dynamic) {
             auto* go = engine::GameObject::Create("Box");
             go->transform()->SetPosition({p.pos.x(), p.pos.y(), p.pos.z()});
-            go->AddComponent<engine::BoxCollider>()->SetSize({p.half.x() * 2, p.half.y() * 2, p.half.z() * 2});
+            auto* c = go->AddComponent<engine::BoxCollider>();
+            c->SetSize({p.half.x() * 2, p.half.y() * 2, p.half.z() * 2});
+            c->SetFriction(l.friction);
             if (dynamic) go->AddComponent<engine::Rigidbody>();
         };
         for (auto& p : l.statics) box(p, false);
@@ -172,7 +186,7 @@ struct OurWorld {
             auto* go = engine::GameObject::Create("Capsule");
             btVector3 p = CapsulePos(i, 0);
             go->transform()->SetPosition({p.x(), p.y(), p.z()});
-            go->AddComponent<engine::CapsuleCollider>();
+            go->AddComponent<engine::CapsuleCollider>()->SetFriction(l.friction);
             go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
             capsules.push_back(go->transform());
         }
@@ -203,6 +217,13 @@ double Micros(F&& f) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
 void Compare(benchmark::State& state, const Layout& layout, bool queries, int warmup) {
     engine::Log::SetPrintLevel(engine::LogLevel::Off);
     OurWorld ours(layout);
@@ -211,19 +232,29 @@ void Compare(benchmark::State& state, const Layout& layout, bool queries, int wa
         ours.Frame(queries);
         raw.Frame(queries);
     }
-    double oursUs = 0, rawUs = 0;
+    std::vector<double> oursUs, rawUs;
     for (auto _ : state) {
-        oursUs += Micros([&] { ours.Frame(queries); });
-        rawUs += Micros([&] { raw.Frame(queries); });
+        oursUs.push_back(Micros([&] { ours.Frame(queries); }));
+        rawUs.push_back(Micros([&] { raw.Frame(queries); }));
     }
-    double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = oursUs / n;
-    state.counters["bullet_us"] = rawUs / n;
-    state.counters["ratio"] = rawUs > 0 ? oursUs / rawUs : 0;
+    double oursSum = 0, rawSum = 0;
+    for (double v : oursUs) oursSum += v;
+    for (double v : rawUs) rawSum += v;
+    const double n = static_cast<double>(state.iterations());
+    const double oursP99 = Percentile(oursUs, 0.99), rawP99 = Percentile(rawUs, 0.99);
+    state.counters["ours_us"] = oursSum / n;
+    state.counters["bullet_us"] = rawSum / n;
+    state.counters["ratio"] = rawSum > 0 ? oursSum / rawSum : 0;
+    state.counters["ours_p99_us"] = oursP99;
+    state.counters["bullet_p99_us"] = rawP99;
+    state.counters["p99_ratio"] = rawP99 > 0 ? oursP99 / rawP99 : 0;
 }
 
 void BM_TownFrame(benchmark::State& state) { Compare(state, Town(), true, 100); }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_ReferenceTownFrame(benchmark::State& state) { Compare(state, ReferenceTown(), true, 0); }
+BENCHMARK(BM_ReferenceTownFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 void BM_Pile3000Frame(benchmark::State& state) { Compare(state, Pile(), false, 0); }
 BENCHMARK(BM_Pile3000Frame)->Unit(benchmark::kMillisecond)->Iterations(200);
