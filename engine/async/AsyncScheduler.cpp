@@ -57,6 +57,8 @@ AsyncScheduler::~AsyncScheduler() {
     frameWaits_.clear();
     scaled_.clear();
     unscaled_.clear();
+    scaledNow_.clear();
+    unscaledNow_.clear();
     slots_.clear();
     conditions_.clear();
     endOfFrame_.clear();
@@ -116,7 +118,12 @@ void AsyncScheduler::WaitSeconds(double seconds, bool unscaled, detail::Resumer 
     if (shuttingDown_) return;
     const auto& t = engine_.timeState();
     double now = unscaled ? t.unscaledTime : t.time;
-    TimeWait w{now + std::max(0.0, seconds), t.frameCount + 1, ++seq_, TakeSlot(std::move(r))};
+    if (seconds <= 0.0) {
+        // Always due next frame: a plain list in arrival order instead of the heap.
+        (unscaled ? unscaledNow_ : scaledNow_).push_back({now, t.frameCount + 1, ++seq_, std::move(r)});
+        return;
+    }
+    TimeWait w{now + seconds, t.frameCount + 1, ++seq_, TakeSlot(std::move(r))};
     TimeHeap& heap = unscaled ? unscaled_ : scaled_;
     heap.push_back(w);
     std::push_heap(heap.begin(), heap.end(), TimeWaitLater{});
@@ -137,8 +144,8 @@ void AsyncScheduler::WaitCondition(std::function<bool()> pred, bool resumeWhen, 
 }
 
 size_t AsyncScheduler::pendingWaits() const {
-    return frameWaits_.size() + scaled_.size() + unscaled_.size() + conditions_.size() + endOfFrame_.size() +
-           fixedStep_.size();
+    return frameWaits_.size() + scaled_.size() + unscaled_.size() + scaledNow_.size() + unscaledNow_.size() +
+           conditions_.size() + endOfFrame_.size() + fixedStep_.size();
 }
 
 void AsyncScheduler::UpdateStep() {
@@ -161,8 +168,8 @@ void AsyncScheduler::UpdateStep() {
         }
     }
 
-    RunTimeHeap(scaled_, t.time, frame);
-    RunTimeHeap(unscaled_, t.unscaledTime, frame);
+    RunTimeHeap(scaled_, scaledNow_, t.time, frame);
+    RunTimeHeap(unscaled_, unscaledNow_, t.unscaledTime, frame);
 
     if (!conditions_.empty()) {
         std::swap(conditions_, conditionSpare_);
@@ -197,25 +204,52 @@ void AsyncScheduler::UpdateStep() {
     }
 }
 
-void AsyncScheduler::RunTimeHeap(TimeHeap& heap, double now, int64_t frame) {
-    if (heap.empty() || heap.front().due > now + 1e-9) return;
-    timeDue_.clear();
+void AsyncScheduler::RunTimeHeap(TimeHeap& heap, std::vector<ZeroWait>& zero, double now, int64_t frame) {
+    // The zero waits due this frame are a prefix: they arrive in order of frame.
+    size_t zeroDue = 0;
+    while (zeroDue < zero.size() && zero[zeroDue].minFrame <= frame) ++zeroDue;
+    const bool heapDue = !heap.empty() && heap.front().due <= now + 1e-9;
+    if (!heapDue && zeroDue == 0) return;
+    if (!heapDue && zeroDue == zero.size()) {
+        // Only zero waits, all due: resume them where they are; new ones go to a fresh list.
+        std::vector<ZeroWait> run;
+        run.swap(zeroSpare_);
+        run.swap(zero);
+        for (auto& w : run) w.r.Resume();
+        run.clear();
+        if (run.capacity() > zeroSpare_.capacity()) run.swap(zeroSpare_);
+        return;
+    }
+    // Both lists merge in order of due time, then arrival, as one heap would give them.
+    std::vector<detail::Resumer> due;
+    due.swap(dueSpare_);
+    due.clear();
     timeNotYet_.clear();
-    while (!heap.empty() && heap.front().due <= now + 1e-9) {
-        std::pop_heap(heap.begin(), heap.end(), TimeWaitLater{});
-        TimeWait w = heap.back();
-        heap.pop_back();
-        (w.minFrame > frame ? timeNotYet_ : timeDue_).push_back(w);
+    size_t zi = 0;
+    for (;;) {
+        const bool h = !heap.empty() && heap.front().due <= now + 1e-9;
+        const bool z = zi < zeroDue;
+        if (!h && !z) break;
+        if (h && (!z || (heap.front().due != zero[zi].due ? heap.front().due < zero[zi].due
+                                                           : heap.front().seq < zero[zi].seq))) {
+            std::pop_heap(heap.begin(), heap.end(), TimeWaitLater{});
+            TimeWait w = heap.back();
+            heap.pop_back();
+            if (w.minFrame > frame) timeNotYet_.push_back(w);
+            else due.push_back(ReleaseSlot(w.slot));
+        } else {
+            due.push_back(std::move(zero[zi++].r));
+        }
     }
     for (const TimeWait& w : timeNotYet_) {
         heap.push_back(w);
         std::push_heap(heap.begin(), heap.end(), TimeWaitLater{});
     }
-    // Resuming may add waits (and reuse slots), so the due list is copied out first.
-    std::vector<detail::Resumer> due;
-    due.reserve(timeDue_.size());
-    for (const TimeWait& w : timeDue_) due.push_back(ReleaseSlot(w.slot));
+    zero.erase(zero.begin(), zero.begin() + static_cast<std::ptrdiff_t>(zeroDue));
+    // Resuming may add waits (and reuse slots), so the due list was taken out first.
     for (auto& r : due) r.Resume();
+    due.clear();
+    if (due.capacity() > dueSpare_.capacity()) due.swap(dueSpare_);
 }
 
 void AsyncScheduler::EndOfFrame() {

@@ -81,6 +81,13 @@ private:
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
+    // A wait of no time: due at the next frame's update step, kept in arrival order.
+    struct ZeroWait {
+        double due;
+        int64_t minFrame;
+        uint64_t seq;
+        detail::Resumer r;
+    };
     struct ConditionWait {
         int64_t minFrame;
         std::function<bool()> pred;
@@ -91,7 +98,7 @@ private:
     using TimeHeap = std::vector<TimeWait>;
 
     void UpdateStep();
-    void RunTimeHeap(TimeHeap& heap, double now, int64_t frame);
+    void RunTimeHeap(TimeHeap& heap, std::vector<ZeroWait>& zero, double now, int64_t frame);
     void EndOfFrame();
     void FixedStep();
     void OnOwnerGone(Component& c);
@@ -106,7 +113,9 @@ private:
     // Each list has a spare that keeps its capacity between frames.
     std::vector<FrameWait> frameWaits_, frameSpare_, frameKeep_;
     TimeHeap scaled_, unscaled_;
-    std::vector<TimeWait> timeDue_, timeNotYet_;
+    std::vector<TimeWait> timeNotYet_;
+    std::vector<ZeroWait> scaledNow_, unscaledNow_, zeroSpare_;
+    std::vector<detail::Resumer> dueSpare_;
     std::vector<detail::Resumer> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<ConditionWait> conditions_, conditionSpare_, conditionKeep_;

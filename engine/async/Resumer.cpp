@@ -33,14 +33,14 @@ void Resumer::Resume() const {
                 Log::Error("A coroutine threw an unknown exception");
             }
             return;
+        // The caller keeps this resumer (and so its task) alive through the call.
         case Kind::Task: {
-            auto keep = task;
-            if (!keep->frame) return;
-            if (keep->BindingDead()) {
-                keep->CancelQuietly();
+            if (!task->frame) return;
+            if (task->BindingDead()) {
+                task->CancelQuietly();
                 return;
             }
-            keep->frame.resume();
+            task->frame.resume();
             return;
         }
         case Kind::Routine: {
@@ -49,11 +49,9 @@ void Resumer::Resume() const {
             run->scheduler->StepRoutine(run, handle);
             return;
         }
-        case Kind::Complete: {
-            auto keep = task;
-            if (!keep->done) keep->Finish();
+        case Kind::Complete:
+            if (!task->done) task->Finish();
             return;
-        }
         default: return;
     }
 }

@@ -19,6 +19,7 @@ struct Resumer {
 
     // True when resuming would run nothing (or would only end a bound task quietly).
     bool Dead() const;
+    // The caller keeps the resumer alive through the call.
     void Resume() const;
 
     template <class P>

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // A task without a frame that the scheduler finishes when the wait ends.
 std::pair<Task<void>, detail::Resumer> FramelessTask() {
-    auto st = std::make_shared<detail::TaskState<void>>();
+    auto st = detail::MakeTaskState<void>();
     detail::Resumer r;
     r.kind = detail::Resumer::Kind::Complete;
     r.task = st;
@@ -19,7 +19,7 @@ std::pair<Task<void>, detail::Resumer> FramelessTask() {
 }  // namespace
 
 Task<void> CompletedTask() {
-    auto st = std::make_shared<detail::TaskState<void>>();
+    auto st = detail::MakeTaskState<void>();
     st->done = true;
     return Task<void>(std::move(st));
 }
@@ -57,7 +57,7 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
 
 Task<void> Await(std::shared_ptr<AsyncOperation> op) {
     if (!op || op->isDone()) return CompletedTask();
-    auto st = std::make_shared<detail::TaskState<void>>();
+    auto st = detail::MakeTaskState<void>();
     std::weak_ptr<detail::TaskState<void>> weak = st;
     op->OnCompleted([weak](AsyncOperation&) {
         if (auto s = weak.lock()) s->Finish();
@@ -66,7 +66,8 @@ Task<void> Await(std::shared_ptr<AsyncOperation> op) {
 }
 
 detail::TaskAwaiter<void> operator co_await(const std::shared_ptr<AsyncOperation>& op) {
-    return Await(op).operator co_await();
+    auto st = Await(op).state();
+    return detail::TaskAwaiter<void>{st.get(), st};
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ void UnregisterTaskFrame(AsyncScheduler* scheduler, TaskStateBase* state);
 template <class T>
 class TaskPromiseBase {
 public:
-    TaskPromiseBase() : state(std::make_shared<TaskState<T>>()) { scheduler_ = RegisterTaskFrame(state.get()); }
+    TaskPromiseBase() : state(MakeTaskState<T>()) { scheduler_ = RegisterTaskFrame(state.get()); }
     ~TaskPromiseBase() {
         state->frame = {};
         UnregisterTaskFrame(scheduler_, state.get());
@@ -72,9 +72,12 @@ public:
     void return_void() {}
 };
 
+// The awaited task outlives its co_await expression (a temporary lasts to the end of it), so the
+// awaiter only points at its state, unless it must keep the state itself.
 template <class T>
 struct TaskAwaiter {
-    std::shared_ptr<TaskState<T>> state;
+    TaskState<T>* state = nullptr;
+    std::shared_ptr<TaskState<T>> owned;
     bool await_ready() const noexcept { return !state || (state->done && !state->canceled); }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
@@ -131,15 +134,15 @@ public:
     T GetResult() const {
         if (!IsCompleted()) throw std::logic_error("the task has not finished");
         if (state_ && state_->canceled) throw std::logic_error("the task was cancelled");
-        return detail::TaskAwaiter<T>{state_}.await_resume();
+        return detail::TaskAwaiter<T>{state_.get(), nullptr}.await_resume();
     }
 
-    detail::TaskAwaiter<T> operator co_await() const noexcept { return {state_}; }
+    detail::TaskAwaiter<T> operator co_await() const noexcept { return {state_.get(), nullptr}; }
 
     const std::shared_ptr<detail::TaskState<T>>& state() const { return state_; }
 
     static Task FromException(std::exception_ptr e) {
-        auto st = std::make_shared<detail::TaskState<T>>();
+        auto st = detail::MakeTaskState<T>();
         st->error = std::move(e);
         st->done = true;
         return Task(std::move(st));
@@ -163,7 +166,7 @@ inline Task<void> detail::TaskPromise<void>::get_return_object() {
 Task<void> CompletedTask();
 template <class T>
 Task<std::decay_t<T>> FromResult(T&& v) {
-    auto st = std::make_shared<detail::TaskState<std::decay_t<T>>>();
+    auto st = detail::MakeTaskState<std::decay_t<T>>();
     st->value.emplace(std::forward<T>(v));
     st->done = true;
     return Task<std::decay_t<T>>(std::move(st));
@@ -173,7 +176,7 @@ Task<std::decay_t<T>> FromResult(T&& v) {
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    TaskCompletionSource() : state_(detail::MakeTaskState<T>()) {}
     Task<T> task() const { return Task<T>(state_); }
     bool IsCompleted() const { return state_->done; }
 

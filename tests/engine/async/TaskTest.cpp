@@ -128,6 +128,38 @@ TEST_F(Tasks, DelaysResumeAtTheUpdateStepAndZeroMeansNextFrame) {
     }
 }
 
+// Zero delays are kept apart from timed ones; waits due in the same frame still resume in order
+// of due time, then of arrival, and a zero delay made during a frame's updates waits a frame.
+TEST_F(Tasks, DelaysDueTogetherResumeByDueTimeThenArrival) {
+    std::vector<std::string> trace;
+    auto after = [](int ms, std::string name, std::vector<std::string>& trace) -> Task<void> {
+        co_await Delay(ms);
+        trace.push_back(name);
+    };
+    after(20, "timed", trace).Forget();  // due at 0.02 s
+    Step();                               // 0.0167 s: nothing due
+    after(0, "zero1", trace).Forget();    // due at 0.0167 s
+    after(0, "zero2", trace).Forget();
+    after(1, "timed2", trace).Forget();   // due at 0.0177 s, made after the zero delays
+    struct Late : Behaviour {
+        std::vector<std::string>* trace = nullptr;
+        bool made = false;
+        void Update() override {
+            if (made) return;
+            made = true;
+            [](std::vector<std::string>& t) -> Task<void> {
+                co_await Delay(0);
+                t.push_back("late@" + std::to_string(Time::frameCount()));
+            }(*trace).Forget();
+        }
+    };
+    GameObject::Create("late")->AddComponent<Late>()->trace = &trace;
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"zero1", "zero2", "timed2", "timed"}));
+    Step();
+    EXPECT_EQ(trace.back(), "late@3");
+}
+
 TEST_F(Tasks, FrameWaitsAndEndOfFrame) {
     std::vector<std::string> trace;
     auto run = [](std::vector<std::string>& trace) -> Task<void> {
