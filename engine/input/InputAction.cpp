@@ -60,7 +60,10 @@ InputAction::InputAction(std::string name, std::string id, InputActionType type,
       type_(type),
       expectedControlType_(std::move(expectedControlType)),
       initialStateCheck_(initialStateCheck) {
-    value_ = Zero(ValueDims(nullptr));
+    const std::string& t = expectedControlType_;
+    if (t == "Vector2" || t == "Stick" || t == "Dpad" || t == "Delta") expectedDims_ = 2;
+    else if (t == "Button" || t == "Axis" || t == "Key" || t == "Analog" || t == "Integer") expectedDims_ = 1;
+    value_ = Zero(expectedDims_ ? expectedDims_ : 1);
 }
 
 std::vector<InputBinding> InputAction::bindings() const {
@@ -75,11 +78,9 @@ std::vector<InputBinding> InputAction::bindings() const {
 }
 
 int InputAction::ValueDims(const Bound* driver) const {
-    const std::string& t = expectedControlType_;
-    if (t == "Vector2" || t == "Stick" || t == "Dpad" || t == "Delta") return 2;
-    if (t == "Button" || t == "Axis" || t == "Key" || t == "Analog" || t == "Integer") return 1;
+    if (expectedDims_) return expectedDims_;
     if (!driver) return value_.dims;
-    if (driver->composite) return driver->compositeKind == "1DAxis" ? 1 : 2;
+    if (driver->composite) return driver->oneAxis ? 1 : 2;
     return driver->control ? driver->control->dims() : 1;
 }
 
@@ -95,21 +96,29 @@ ControlValue InputAction::Read(const InputControlPath& c, const DeviceState& d, 
 
 ControlValue InputAction::ReadBound(Bound& b, const DeviceState& d, const InputSettings& s) {
     if (!b.composite) {
-        if (!b.control || !map_->BindingUsable(b.bindingIndex, b.control->device())) return Zero(b.control ? b.control->dims() : 1);
+        if (!b.control || !map_->BindingUsable(b.bindingIndex)) return Zero(b.control ? b.control->dims() : 1);
         return Read(*b.control, d, s, b.baseline, b.suppressed);
     }
     float up = 0.f, down = 0.f, left = 0.f, right = 0.f, neg = 0.f, pos = 0.f;
     const bool digital = b.mode != 0;
     for (auto& p : b.parts) {
-        if (!map_->BindingUsable(p.bindingIndex, p.control.device())) continue;
+        if (!map_->BindingUsable(p.bindingIndex)) continue;
         float a = Read(p.control, d, s, p.baseline, p.suppressed).actuation();
         if (digital) a = a >= s.defaultButtonPressPoint ? 1.f : 0.f;
-        float* slot = p.name == "up" ? &up : p.name == "down" ? &down : p.name == "left" ? &left
-                    : p.name == "right" ? &right : p.name == "negative" ? &neg : p.name == "positive" ? &pos : nullptr;
+        float* slot = nullptr;
+        switch (p.slot) {
+            case PartSlot::Up: slot = &up; break;
+            case PartSlot::Down: slot = &down; break;
+            case PartSlot::Left: slot = &left; break;
+            case PartSlot::Right: slot = &right; break;
+            case PartSlot::Negative: slot = &neg; break;
+            case PartSlot::Positive: slot = &pos; break;
+            case PartSlot::None: break;
+        }
         if (slot) *slot = std::max(*slot, a);
     }
     ControlValue v;
-    if (b.compositeKind == "1DAxis") {
+    if (b.oneAxis) {
         v.dims = 1;
         v.value = {pos - neg, 0.f};
         return v;
@@ -185,11 +194,12 @@ void InputAction::Evaluate(const DeviceState& d, const InputSettings& s, double 
     const float act = next.actuation();
     const bool changed = !SameValue(next, value_);
     value_ = next;
-    driverIndex_ = best;
-    if (best >= 0) {
+    // The driver's path is copied only when the driver changes.
+    if (best >= 0 && (best != driverIndex_ || driver_.empty())) {
         auto& b = bound_[best];
         driver_ = b.control ? b.control->path() : map_->bindings()[b.bindingIndex].path;
     }
+    driverIndex_ = best;
     if (!pressed_ && act >= s.defaultButtonPressPoint) pressed_ = true;
     else if (pressed_ && act <= s.releasePoint()) pressed_ = false;
 

@@ -80,9 +80,12 @@ public:
 
 private:
     friend class InputActionMap;
+    // Which side of its composite a part drives, resolved from its name when the map is built.
+    enum class PartSlot : uint8_t { None, Up, Down, Left, Right, Negative, Positive };
     struct Part {
         int bindingIndex = -1;
         std::string name;
+        PartSlot slot = PartSlot::None;
         InputControlPath control;
         ControlValue baseline;
         bool suppressed = false;
@@ -92,6 +95,7 @@ private:
         std::optional<InputControlPath> control;
         bool composite = false;
         std::string compositeKind;  // "2DVector" or "1DAxis"
+        bool oneAxis = false;       // compositeKind is "1DAxis"
         int mode = 1;               // 2DVector: 0 analog, 1 digital normalised, 2 digital
         std::vector<Part> parts;
         ControlValue baseline;
@@ -110,6 +114,7 @@ private:
     std::string name_, id_;
     InputActionType type_;
     std::string expectedControlType_;
+    int expectedDims_ = 0;  // from the expected control type; 0 when the driving binding decides
     bool initialStateCheck_;
     InputActionMap* map_ = nullptr;
     std::vector<Bound> bound_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,10 +47,18 @@ public:
 
     // When set, only bindings matching the mask take part.
     const std::optional<InputBinding>& bindingMask() const { return bindingMask_; }
-    void SetBindingMask(std::optional<InputBinding> mask) { bindingMask_ = std::move(mask); }
+    void SetBindingMask(std::optional<InputBinding> mask) {
+        bindingMask_ = std::move(mask);
+        ++filterVersion_;
+    }
     // When set, only bindings to these devices ("Keyboard", "Gamepad", ...) take part.
     const std::optional<std::vector<std::string>>& devices() const { return devices_; }
-    void SetDevices(std::optional<std::vector<std::string>> devices) { devices_ = std::move(devices); }
+    void SetDevices(std::optional<std::vector<std::string>> devices) {
+        devices_ = std::move(devices);
+        ++filterVersion_;
+    }
+    // Changes whenever the device list or the binding mask is set.
+    uint64_t filterVersion() const { return filterVersion_; }
 
     // The index (within its action's bindings) of the first binding matching `mask`, with the
     // action in `action`; -1 and null when none does.
@@ -63,6 +72,7 @@ private:
     std::vector<InputControlScheme> controlSchemes_;
     std::optional<InputBinding> bindingMask_;
     std::optional<std::vector<std::string>> devices_;
+    uint64_t filterVersion_ = 1;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ InputAction& InputActionMap::AddAction(std::string name, std::string id, InputAc
 void InputActionMap::AddBinding(const InputBinding& binding) {
     const int index = static_cast<int>(bindings_.size());
     bindings_.push_back(binding);
+    usableFilter_ = 0;
     auto describe = [&] { return "binding " + std::to_string(index + 1) + " ('" + binding.path + "') of map '" + name_ + "'"; };
     if (!binding.interactions.empty() || !binding.processors.empty())
         Log::Warning("Input {} has interactions or processors, which are not supported; they are ignored", describe());
@@ -82,6 +83,10 @@ void InputActionMap::AddBinding(const InputBinding& binding) {
         std::transform(part.name.begin(), part.name.end(), part.name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         part.control = *control;
+        using Slot = InputAction::PartSlot;
+        part.slot = part.name == "up" ? Slot::Up : part.name == "down" ? Slot::Down : part.name == "left" ? Slot::Left
+                  : part.name == "right" ? Slot::Right : part.name == "negative" ? Slot::Negative
+                  : part.name == "positive" ? Slot::Positive : Slot::None;
         lastComposite_->bound_.back().parts.push_back(std::move(part));
         return;
     }
@@ -100,6 +105,7 @@ void InputActionMap::AddBinding(const InputBinding& binding) {
             return;
         }
         bound.composite = true;
+        bound.oneAxis = bound.compositeKind == "1DAxis";
         action->bound_.push_back(std::move(bound));
         lastComposite_ = action;
         return;
@@ -139,16 +145,32 @@ void InputActionMap::Update(const DeviceState& devices, const InputSettings& set
     }
 }
 
-bool InputActionMap::BindingUsable(int bindingIndex, const std::string& device) const {
+void InputActionMap::RefreshUsable() {
+    const uint64_t filter = asset_ ? asset_->filterVersion() : 1;
+    if (filter == usableFilter_ && usable_.size() == bindings_.size()) return;
+    usableFilter_ = filter;
+    usable_.assign(bindings_.size(), 1);
+    if (!asset_) return;
+    auto& devices = asset_->devices();
+    auto& mask = asset_->bindingMask();
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        if (devices) {
+            // The device of a binding is the one its path names (a composite head names none).
+            auto control = InputControlPath::Parse(bindings_[i].path);
+            if (control && std::find(devices->begin(), devices->end(), control->device()) == devices->end()) {
+                usable_[i] = 0;
+                continue;
+            }
+        }
+        if (mask && !bindings_[i].Matches(*mask)) usable_[i] = 0;
+    }
+}
+
+bool InputActionMap::BindingUsable(int bindingIndex) {
     if (!asset_) return true;
-    if (auto& devices = asset_->devices()) {
-        if (std::find(devices->begin(), devices->end(), device) == devices->end()) return false;
-    }
-    if (auto& mask = asset_->bindingMask()) {
-        if (bindingIndex < 0 || bindingIndex >= static_cast<int>(bindings_.size())) return false;
-        if (!bindings_[bindingIndex].Matches(*mask)) return false;
-    }
-    return true;
+    RefreshUsable();
+    if (bindingIndex < 0 || static_cast<size_t>(bindingIndex) >= usable_.size()) return false;
+    return usable_[static_cast<size_t>(bindingIndex)] != 0;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ private:
     friend class InputAction;
     friend class InputActionAsset;
     void Update(const DeviceState& devices, const InputSettings& settings, double time);
-    bool BindingUsable(int bindingIndex, const std::string& device) const;
+    // Whether a binding takes part under the asset's device list and binding mask; worked out
+    // once per change of either (or of the bindings), not per frame.
+    void RefreshUsable();
+    bool BindingUsable(int bindingIndex);
 
     std::string name_, id_;
     InputActionAsset* asset_ = nullptr;
@@ -55,6 +59,8 @@ private:
     std::vector<InputBinding> bindings_;
     InputAction* lastComposite_ = nullptr;
     bool enabled_ = false;
+    std::vector<char> usable_;   // per binding
+    uint64_t usableFilter_ = 0;  // the asset's filter version usable_ was worked out for
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -106,6 +106,7 @@ std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
 
     if (Same(device, "Keyboard")) {
         p.device_ = "Keyboard";
+        p.deviceKind_ = Device::Keyboard;
         KeyCode k;
         if (!ParseKeyName(control, k)) return std::nullopt;
         p.kind_ = Kind::Key;
@@ -114,6 +115,7 @@ std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
     }
     if (Same(device, "Gamepad")) {
         p.device_ = "Gamepad";
+        p.deviceKind_ = Device::Gamepad;
         for (auto& b : kPadButtons)
             if (Same(control, b.name)) {
                 p.kind_ = Kind::GamepadButton;
@@ -140,6 +142,7 @@ std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
     }
     if (Same(device, "Mouse")) {
         p.device_ = "Mouse";
+        p.deviceKind_ = Device::Mouse;
         const char* buttons[] = {"leftButton", "rightButton", "middleButton"};
         for (int b = 0; b < 3; ++b)
             if (Same(control, buttons[b])) { p.kind_ = Kind::MouseButton; p.code_ = b; return p; }
@@ -149,7 +152,8 @@ std::optional<InputControlPath> InputControlPath::Parse(std::string_view path) {
     }
     if (Same(device, "Pointer") || Same(device, "Touchscreen")) {
         p.device_ = Same(device, "Pointer") ? "Pointer" : "Touchscreen";
-        if (p.device_ == "Touchscreen" && control.size() > 13 && Same(control.substr(0, 13), "primaryTouch/"))
+        p.deviceKind_ = p.device_ == "Pointer" ? Device::Pointer : Device::Touchscreen;
+        if (p.deviceKind_ == Device::Touchscreen && control.size() > 13 && Same(control.substr(0, 13), "primaryTouch/"))
             control = control.substr(13);
         if (Same(control, "position")) { p.kind_ = Kind::Position; return p; }
         if (Same(control, "delta")) { p.kind_ = Kind::Delta; return p; }
@@ -174,7 +178,9 @@ ControlValue InputControlPath::Read(const DeviceState& d, const InputSettings& s
     out.dims = dims();
     auto b = [](bool on) { return Vector2{on ? 1.f : 0.f, 0.f}; };
     Vector2 stick = stick_ == 0 ? d.leftStick() : d.rightStick();
-    const Touch* touch = device_ == "Mouse" ? nullptr : PrimaryTouch(d);
+    // Only pointer controls look at touches.
+    const bool pointer = kind_ == Kind::Position || kind_ == Kind::Delta || kind_ == Kind::Press;
+    const Touch* touch = !pointer || deviceKind_ == Device::Mouse ? nullptr : PrimaryTouch(d);
     switch (kind_) {
         case Kind::Key: out.value = b(d.GetKey(static_cast<KeyCode>(code_))); break;
         case Kind::GamepadButton: out.value = b(d.GetGamepadButton(static_cast<GamepadButton>(code_))); break;
@@ -194,14 +200,14 @@ ControlValue InputControlPath::Read(const DeviceState& d, const InputSettings& s
             break;
         }
         case Kind::Position:
-            out.value = touch && device_ != "Mouse" ? touch->position : d.mousePosition();
-            if (device_ == "Touchscreen" && !touch) out.value = {};
+            out.value = touch && deviceKind_ != Device::Mouse ? touch->position : d.mousePosition();
+            if (deviceKind_ == Device::Touchscreen && !touch) out.value = {};
             break;
         case Kind::Delta:
-            out.value = touch ? touch->deltaPosition : (device_ == "Touchscreen" ? Vector2{} : d.pointerDelta());
+            out.value = touch ? touch->deltaPosition : (deviceKind_ == Device::Touchscreen ? Vector2{} : d.pointerDelta());
             break;
         case Kind::Press:
-            out.value = b(touch != nullptr || (device_ == "Pointer" && d.GetMouseButton(0)));
+            out.value = b(touch != nullptr || (deviceKind_ == Device::Pointer && d.GetMouseButton(0)));
             break;
     }
     return out;
@@ -227,11 +233,11 @@ bool InputControlPath::Write(DeviceState& d, const Vector2& v) const {
             d.SetGamepadButton(GamepadButton::DpadDown, v.y <= -0.5f);
             return true;
         case Kind::Position:
-            if (device_ == "Touchscreen") return false;
+            if (deviceKind_ == Device::Touchscreen) return false;
             d.SetPointerPosition(v);
             return true;
         case Kind::Press:
-            if (device_ == "Touchscreen") return false;
+            if (deviceKind_ == Device::Touchscreen) return false;
             d.SetMouseButton(0, on);
             return true;
         case Kind::StickDirection:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ struct ControlValue {
 class InputControlPath {
 public:
     enum class Kind { Key, GamepadButton, Stick, StickAxis, StickDirection, Dpad, MouseButton, Position, Delta, Press };
+    enum class Device : uint8_t { Keyboard, Gamepad, Mouse, Pointer, Touchscreen };
 
     // Empty when the path names no control this engine has.
     static std::optional<InputControlPath> Parse(std::string_view path);
@@ -32,6 +34,7 @@ public:
     const std::string& path() const { return path_; }
     // "Keyboard", "Gamepad", "Mouse", "Pointer" or "Touchscreen".
     const std::string& device() const { return device_; }
+    Device deviceKind() const { return deviceKind_; }
     Kind kind() const { return kind_; }
     int dims() const;
 
@@ -43,6 +46,7 @@ public:
 private:
     std::string path_, device_;
     Kind kind_ = Kind::Key;
+    Device deviceKind_ = Device::Keyboard;
     int code_ = 0;   // key code, gamepad button, mouse button
     int stick_ = 0;  // 0 left, 1 right
     int axis_ = 0;   // 0 x, 1 y; for directions 0 up, 1 down, 2 left, 3 right

@@ -268,11 +268,20 @@ TEST_F(InputActionTest, MaskAndDeviceFiltersLimitTheBindings) {
     asset_->Enable();
     EXPECT_TRUE(Frame(Key(KeyCode::J, true)).empty());
     EXPECT_EQ(Frame(Pad(GamepadButton::East, true)), (Events{"S 1.00", "P 1.00"}));
+    EXPECT_EQ(Frame(Pad(GamepadButton::East, false)), (Events{"C 0.00"}));
     InputAction* found = nullptr;
     InputBinding mask;
     mask.path = "<Gamepad>/buttonEast";
     EXPECT_EQ(asset_->FindBinding(mask, found), 1);
     EXPECT_EQ(found, action_);
+    // Changing the filters of an enabled map takes effect at the next input step: the held key
+    // drives once its device is allowed, and stops once the mask leaves it out.
+    asset_->SetDevices(std::vector<std::string>{"Keyboard", "Gamepad"});
+    EXPECT_EQ(Frame(Nothing()), (Events{"S 1.00", "P 1.00"}));
+    asset_->SetBindingMask(mask);
+    EXPECT_EQ(Frame(Nothing()), (Events{"C 0.00"}));
+    asset_->SetBindingMask(std::nullopt);
+    EXPECT_EQ(Frame(Nothing()), (Events{"S 1.00", "P 1.00"}));
 }
 
 TEST_F(InputActionTest, AMapDestroyedWhileEnabledIsForgotten) {
