@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -36,9 +37,13 @@ public:
         if (list.empty()) return T{};
         return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
     }
-    // Callers pass a non-empty array.
+    // A uniformly drawn element; an empty list is logged and gives the default value.
     template <class T>
     static T GetRandomEnumValue(const std::vector<T>& enumValues) {
+        if (enumValues.empty()) {
+            engine::Log::Error("GetRandomEnumValue: the list is empty; using the default value");
+            return T{};
+        }
         return enumValues[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enumValues.size())))];
     }
     // A uniformly drawn declared value of T, from the separate generator.
@@ -48,9 +53,13 @@ public:
         auto& gen = engine::Engine::Current().Module<GameUtilitiesRandom>().random;
         return values[static_cast<size_t>(gen.Range(0, static_cast<int>(values.size())))];
     }
-    // Callers pass a non-empty array.
+    // A uniformly drawn element; an empty list is logged and gives the default value.
     template <class T>
     static T RandomInMember(const std::vector<T>& ts) {
+        if (ts.empty()) {
+            engine::Log::Error("RandomInMember: the list is empty; using the default value");
+            return T{};
+        }
         return ts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ts.size())))];
     }
     // The last element; the default value for an empty list.

@@ -22,6 +22,13 @@ void ButtonBase::Start() { originScale = transform()->localScale(); }
 
 void ButtonBase::OnEnable() { invoked = false; }
 
+void ButtonBase::OnDisable() {
+    if (!pointerDown) return;
+    pointerDown = false;
+    StopCoroutine("StartClick");
+    transform()->SetLocalScale(originScale);
+}
+
 void ButtonBase::OnPointerDown(engine::PointerEventData&) {
     pointerDown = true;
     if (interactable) StartCoroutine("StartClick");

@@ -37,7 +37,8 @@ public:
         else onClick.RemoveListener(target, method);
         return onClick.AddListener(target, method);
     }
-    // A callable has no identity to compare: only resetAll can drop an earlier one.
+    // A callable has no identity to compare, so it cannot be removed by value: keep the returned
+    // connection and disconnect it, or let a later resetAll drop it.
     engine::Connection AddListener(std::function<void()> action, bool resetAll);
     // Unsupported: always throws std::logic_error.
     [[noreturn]] void RemoveListener(const engine::Object* target);
@@ -50,5 +51,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // A button switched off while held never hears the release: it lets go and takes its
+    // resting scale back, so it shows normally when enabled again.
+    void OnDisable() override;
     void VisitFields(engine::FieldVisitor& v) override;
 };

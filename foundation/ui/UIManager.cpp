@@ -89,12 +89,19 @@ void UIManager::RemoveBackUI(UICanvas* canvas) {
     std::erase_if(backCanvas, [canvas](const engine::Ref<UICanvas>& r) { return !r || r.Get() == canvas; });
 }
 
+void UIManager::DropDeadBackActions() {
+    std::erase_if(BackActionEvents, [](const auto& entry) { return !entry.second.canvas; });
+}
+
 void UIManager::PushBackAction(UICanvas* canvas, std::function<void()> action) {
     if (!canvas) return;
+    DropDeadBackActions();
     BackActionEvents.try_emplace(canvas->GetInstanceID(), BackAction{canvas, std::move(action)});
 }
 
 void UIManager::LateUpdate() {
+    // Destroyed screens leave the table (a handful of entries).
+    DropDeadBackActions();
     // Held, not pressed: the action runs every frame the back key is down.
     if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
     UICanvas* top = BackTopUI();

@@ -112,6 +112,7 @@ public:
     void AddBackUI(UICanvas* canvas);
     void RemoveBackUI(UICanvas* canvas);
     void PushBackAction(UICanvas* canvas, std::function<void()> action);
+    void DropDeadBackActions();
     void ClearBackKey() { backCanvas.clear(); }
 
     void LateUpdate() override;

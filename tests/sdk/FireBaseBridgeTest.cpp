@@ -44,6 +44,25 @@ TEST_F(BridgeTest, TheFetchCopiesTheRemoteTableOverTheBuiltInOneAndRaisesTheFlag
     EXPECT_EQ(b->keyConfigs(), (std::vector<std::string>{"shared", "remote_only"}));
 }
 
+// A second bridge (a scene loaded again) removes itself and does none of the start-up work: no
+// start line, no second dependency check or fetch; the first one stays the instance.
+TEST_F(BridgeTest, ADuplicateBridgeDoesNoneOfItsOwnStartUpWork) {
+    FireBaseBridge* first = MakeBridge();
+    Ref<FireBaseBridge> duplicate(MakeBridge());
+    StepUntilFetched(first);
+    ASSERT_TRUE(first->isFetchDOne());
+    Step(30);
+    EXPECT_FALSE(duplicate) << "the duplicate removed itself";
+    EXPECT_EQ(FireBaseBridge::TryGetInstance(), first);
+    int startLines = 0;
+    for (const auto& line : log().Lines())
+        startLines += line.text.find("FireBaseBridge start") != std::string::npos;
+    EXPECT_EQ(startLines, 1);
+    EXPECT_EQ(client().CallCount("CheckAndFixDependencies"), 1);
+    EXPECT_EQ(client().CallCount("Fetch"), 1);
+    EXPECT_EQ(client().CallCount("Activate"), 1);
+}
+
 TEST_F(BridgeTest, FailedFetchesAndAnUnavailableClientLeaveTheFlagDownAndAreNeverRetried) {
     struct Case {
         const char* name;

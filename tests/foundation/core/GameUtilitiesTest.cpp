@@ -50,6 +50,12 @@ TEST_F(GameUtilitiesTest, PickersOfEmptyListsGiveTheDefault) {
     EXPECT_EQ(GameUtilities::RandomInList(std::vector<int>{}), 0);
     EXPECT_EQ(GameUtilities::GetLastPositionFromList(std::vector<int>{}), 0);
     EXPECT_EQ(GameUtilities::GetLastPositionFromList(std::vector<int>{4, 8}), 8);
+    // These two read past the end of an empty list otherwise; they log and give the default.
+    EXPECT_EQ(GameUtilities::GetRandomEnumValue(std::vector<CatUtilities::HatType>{}), CatUtilities::HatType{});
+    EXPECT_TRUE(log().ContainsSubstring("GetRandomEnumValue: the list is empty"));
+    EXPECT_EQ(GameUtilities::RandomInMember(std::vector<std::string>{}), "");
+    EXPECT_TRUE(log().ContainsSubstring("RandomInMember: the list is empty"));
+    EXPECT_EQ(GameUtilities::RandomInMember(std::vector<int>{7}), 7);
 }
 
 TEST_F(GameUtilitiesTest, RandomEnumValueDrawsOnlyDeclaredMembers) {

@@ -224,6 +224,13 @@ TEST_F(UIManagerTest, TheHeldBackKeyRunsTheTopScreensActionEveryFrame) {
     input().SetKey(KeyCode::Escape, true);
     Step();
     EXPECT_EQ(s->backKeys, 3);
+    input().SetKey(KeyCode::Escape, false);
+    // A destroyed screen's back action leaves the table.
+    const uint64_t id = s->GetInstanceID();
+    ASSERT_EQ(ui().BackActionEvents.count(id), 1u);
+    Object::Destroy(s->gameObject());
+    Step(2);
+    EXPECT_EQ(ui().BackActionEvents.count(id), 0u);
 }
 
 TEST_F(UIManagerTest, TheScreenTransitionFadesTheMenuIn) {

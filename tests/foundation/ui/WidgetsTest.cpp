@@ -65,6 +65,37 @@ TEST_F(GameWidgetsTest, ButtonBaseShrinksWhileHeldAndFiresOnRelease) {
     EXPECT_EQ(b->transform()->localScale(), Vector3::one());
 }
 
+TEST_F(GameWidgetsTest, AButtonBaseSwitchedOffWhileHeldShowsItsRestingScaleWhenBack) {
+    struct Way {
+        const char* name;
+        void (*set)(ButtonBase*, bool);
+    };
+    const Way ways[] = {
+        {"object deactivated", [](ButtonBase* b, bool on) { b->gameObject()->SetActive(on); }},
+        {"behaviour disabled", [](ButtonBase* b, bool on) { b->SetEnabled(on); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        int clicks = 0;
+        ButtonBase* b = MakeButton(&clicks);
+        driver_->PointerDown(b->gameObject());
+        StepSeconds(0.05f);
+        ASSERT_LT(b->transform()->localScale().x, 0.99f);
+        way.set(b, false);
+        StepSeconds(0.2f);  // a click animation left running would shrink it again
+        way.set(b, true);
+        Step();
+        EXPECT_EQ(b->transform()->localScale(), Vector3::one());
+        EXPECT_FALSE(b->pointerDown);
+        driver_->PointerUp();
+        EXPECT_EQ(clicks, 0) << "the release of the lost press fires nothing";
+        driver_->Click(b->gameObject());
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(b->transform()->localScale(), Vector3::one());
+        Object::DestroyImmediate(b->gameObject());
+    }
+}
+
 TEST_F(GameWidgetsTest, ANonInteractableButtonBaseNeitherShrinksNorFires) {
     int clicks = 0;
     ButtonBase* b = MakeButton(&clicks);
@@ -111,6 +142,14 @@ TEST_F(GameWidgetsTest, ButtonBaseListenersAreNotAddedTwiceAndCannotBeRemoved) {
     EXPECT_EQ(counter->n, 2);
     EXPECT_EQ(clicks, 1);
     EXPECT_THROW(b->RemoveListener(counter), std::logic_error);
+    // A callable goes through the connection it was added with.
+    int later = 0;
+    Connection c = b->AddListener([&later] { ++later; }, false);
+    driver_->Click(b->gameObject());
+    c.Disconnect();
+    driver_->Click(b->gameObject());
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(counter->n, 4);
 }
 
 class ScaleAnimProbe : public BaseGUI_ScaleAnim {
