@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "foundation/pools/GameUnit.h"
@@ -58,13 +60,14 @@ public:
     static GameUnit* Spawn(GameUnit* obj);
     static GameUnit* Spawn(GameUnit* obj, const engine::Vector3& position, const engine::Quaternion& rotation);
 
+    // A copy that is no T goes back to its pool with a logged error, and the caller gets null.
     template <class T>
-    static T* Spawn(GameUnit* obj) { return dynamic_cast<T*>(Spawn(obj)); }
+    static T* Spawn(GameUnit* obj) { return As<T>(Spawn(obj)); }
     template <class T>
     static T* Spawn(PoolType poolType) { return Spawn<T>(GetPrefabByType(poolType)); }
     template <class T>
     static T* Spawn(GameUnit* obj, const engine::Vector3& position, const engine::Quaternion& rotation) {
-        return dynamic_cast<T*>(Spawn(obj, position, rotation));
+        return As<T>(Spawn(obj, position, rotation));
     }
     template <class T>
     static T* Spawn(PoolType poolType, const engine::Vector3& position, const engine::Quaternion& rotation) {
@@ -75,7 +78,7 @@ public:
     template <class T>
     static T* Spawn(GameUnit* obj, const engine::Vector3& localPoint, const engine::Quaternion& localRot,
                     engine::Transform* parent) {
-        return dynamic_cast<T*>(SpawnUnder(obj, localPoint, localRot, parent));
+        return As<T>(SpawnUnder(obj, localPoint, localRot, parent));
     }
     template <class T>
     static T* Spawn(PoolType poolType, const engine::Vector3& localPoint, const engine::Quaternion& localRot,
@@ -96,6 +99,16 @@ public:
     // An inactive object: nothing. With a pool for its type the pool takes it back; without
     // one the object is destroyed.
     static void Despawn(GameUnit* obj);
+
+    template <class T>
+    static T* As(GameUnit* unit) {
+        if (!unit) return nullptr;
+        if (T* t = dynamic_cast<T*>(unit)) return t;
+        engine::Log::Error("SimplePool: the spawned '{}' is no {}; it goes back to its pool", unit->gameObject()->name(),
+                           engine::TypeRegistry::Of<T>().shortName);
+        Despawn(unit);
+        return nullptr;
+    }
 
     static std::vector<GameUnit*> GetAllUnitIsActive(const GameUnit* obj);
     static std::vector<GameUnit*> GetAllUnitIsActive(PoolType poolType);

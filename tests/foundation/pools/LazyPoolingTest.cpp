@@ -87,6 +87,31 @@ TEST_F(LazyPoolingTest, ComponentCopies) {
     EXPECT_FALSE(plain->gameObject()->activeSelf());
 }
 
+// The component walk drops copies whose object or component went away and reuses a free one.
+TEST_F(LazyPoolingTest, DestroyedComponentCopiesAreDroppedFromTheWalk) {
+    auto* ps = hit->GetComponent<ParticleSystem>();
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        lazy->OnDespawnAll();
+        // A reused copy comes back inactive: the caller activates what it takes.
+        ParticleSystem* a = lazy->getObj(ps);
+        a->gameObject()->SetActive(true);
+        ParticleSystem* b = lazy->getObj(ps);
+        b->gameObject()->SetActive(true);
+        ASSERT_NE(a, b);
+        b->gameObject()->SetActive(false);
+        a->gameObject()->SetActive(false);
+        if (wholeObject) Object::DestroyImmediate(a->gameObject());
+        else Object::DestroyImmediate(a);
+        EXPECT_EQ(lazy->getObj(ps), b) << "the first live free copy";
+        b->gameObject()->SetActive(true);
+        ParticleSystem* fresh = lazy->getObj(ps);
+        ASSERT_TRUE(fresh);
+        EXPECT_NE(fresh, b);
+        EXPECT_TRUE(fresh->gameObject()->activeSelf());
+    }
+}
+
 TEST_F(LazyPoolingTest, ASecondInstanceLosesItsObjectAndBothSurviveSceneLoads) {
     GameObject* second =
         LoadOne(R"({ "objects": [ { "name": "Other", "components": [ { "type": "PelmarLib.LazyPooling" } ] } ] })");

@@ -51,6 +51,26 @@ TEST_F(SimplePoolTest, APreloadedPoolHandsOutItsObjectsBeforeMakingMore) {
     EXPECT_EQ(std::count(active.begin(), active.end(), out[2]), 0);
 }
 
+// A unit of another kind than the chest template.
+struct Bomb : GameUnit {};
+
+// Asking for a kind the template's copy is not gives null, logs, and leaves nothing in use.
+TEST_F(SimplePoolTest, SpawningAsAKindTheCopyIsNotGivesItBack) {
+    Transform* root = NewRoot("Chests");
+    SimplePool::Preload(ChestTemplate(), 1, root, true);
+    SimplePool::Pool* pool = SimplePool::GetPool(ChestTemplate());
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(SimplePool::Spawn<Bomb>(ChestTemplate()), nullptr);
+    EXPECT_EQ(SimplePool::Spawn<Bomb>(PoolType::Chest, Vector3(1, 0, 0), Quaternion::identity()), nullptr);
+    EXPECT_TRUE(log().ContainsSubstring("is no Bomb; it goes back to its pool"));
+    EXPECT_TRUE(pool->Active().empty());
+    EXPECT_EQ(pool->Count(), 1) << "the one copy was reused, not leaked";
+    GameUnit* chest = SimplePool::Spawn<GameUnit>(PoolType::Chest);
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(pool->Active().size(), 1u);
+    EXPECT_EQ(pool->Count(), 1);
+}
+
 TEST_F(SimplePoolTest, AnObjectUnderAForeignParentGoesBackUnderItsRoot) {
     Transform* root = NewRoot("Hats");
     SimplePool::Preload(ChestTemplate(), 1, root, false);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -41,6 +43,12 @@ const char* kHub = R"(
           { "ePackType": "StarterPack", "sRemoteLevelKey": "first_level_show_starter_pack" },
           { "ePackType": "CatPack", "sRemoteLevelKey": "first_level_show_cat_pack" } ] } ] })";
 
+// The sound manager with its music source, so a start-up's background music can be heard.
+const char* kSounds = R"(
+    { "id": "sfx", "name": "GameSFXManager", "components": [
+        { "type": "GameSFXManager", "musicSource": "#sfx.music", "musicConfig": "@MusicConfig" } ],
+      "children": [ { "id": "sfx.music", "name": "MusicSource", "components": [ { "type": "AudioSource", "loop": true } ] } ] })";
+
 std::string Manager(bool creative, bool test) {
     return std::string(R"({ "id": "manager", "name": "GameManager", "components": [ { "type": "GameManager", "isCreativeBuild": )") +
            (creative ? "true" : "false") + R"(, "isTest": )" + (test ? "true" : "false") +
@@ -54,7 +62,7 @@ ENGINE_REGISTER_TYPE(LevelListener, Behaviour, "CatTests.LevelListener");
 class GameManagerTest : public testing_support::EngineTest {
 protected:
     GameManager* Start(bool creative = false, bool test = false, bool listener = false) {
-        std::string doc = std::string("{ \"objects\": [ ") + kHub + ", " + Manager(creative, test);
+        std::string doc = std::string("{ \"objects\": [ ") + kHub + ", " + kSounds + ", " + Manager(creative, test);
         if (listener) doc += R"(, { "name": "Labels", "components": [ { "type": "CatTests.LevelListener" } ] })";
         doc += " ] }";
         LoadSnippet(doc);
@@ -65,6 +73,7 @@ protected:
         Prefs::SetInt("XP", 7);
         Prefs::SetInt("Money", 120);
         Prefs::SetInt("SkillAmount_Bug", 4);
+        Prefs::SetInt("SkillAmount_Grenade", 7);
     }
     SkillData* Skills() { return Resources::Load<SkillData>("SkillData"); }
 };
@@ -76,26 +85,32 @@ struct StartCase {
     int level, money, bugCharges, grenadeCharges;
     bool removeAds;
     bool kept;
+    bool music;
 };
 
 TEST_F(GameManagerTest, StartUpFollowsTheBuildSwitches) {
     const StartCase cases[] = {
+        // The grenade is authored with 3 charges and stored with 7; the bug is authored empty and
+        // stored with 4. Which number comes out tells whether the stored charges were loaded.
         // Normal: everything stored is loaded, the game enters GamePlay and the manager is kept.
-        {"normal", false, false, GameState::GamePlay, 3, 120, 4, 0, false, true},
-        // Test: stops after the frame settings; authored values stay, charges are not loaded.
-        {"test", false, true, GameState::MainMenu, 1, 0, 0, 0, false, false},
-        // Creative: 9999 coins and the ad-free flag stored before the load; every empty skill gets 99.
-        {"creative", true, false, GameState::GamePlay, 3, 9999, 99, 99, true, true},
+        {"normal", false, false, GameState::GamePlay, 3, 120, 4, 7, false, true, true},
+        // Test: stops after the frame settings; authored values stay, charges are not loaded, no music.
+        {"test", false, true, GameState::MainMenu, 1, 0, 0, 3, false, false, false},
+        // Creative: 9999 coins and the ad-free flag stored before the load; every empty skill gets
+        // 99, an authored one keeps its charges, and stored charges are never loaded.
+        {"creative", true, false, GameState::GamePlay, 3, 9999, 99, 3, true, true, true},
         // Creative and test: the creative values are written, the load never runs.
-        {"creative test", true, true, GameState::MainMenu, 1, 9999, 99, 99, true, false},
+        {"creative test", true, true, GameState::MainMenu, 1, 9999, 99, 3, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         SeedProgress();
+        Skills()->GetSkillDetail(0)->amount = 3;
         GameManager* gm = Start(c.creative, c.test);
         ASSERT_TRUE(gm);
+        Step();
         UserData* d = UserData::Ins();
         EXPECT_EQ(gm->gameState, c.state);
         EXPECT_EQ(d->level, c.level);
@@ -109,6 +124,7 @@ TEST_F(GameManagerTest, StartUpFollowsTheBuildSwitches) {
         EXPECT_EQ(Screen::sleepTimeout(), SleepTimeout::NeverSleep);
         EXPECT_EQ(gm->gameObject()->scene() == SceneManager::keptScene(), c.kept);
         EXPECT_EQ(log().Count("GameState.GamePlay"), c.state == GameState::GamePlay ? 1 : 0);
+        EXPECT_EQ(AudioSystem::Current().recorder()->Starts("MusicSource").size(), c.music ? 1u : 0u);
     }
 }
 

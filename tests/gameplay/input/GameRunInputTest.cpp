@@ -35,6 +35,11 @@ TEST(GameRunInputTest, ScriptedPressesFireThreeTimesAndTheMoveEndsAtZero) {
     EXPECT_NE(r.output.find(" fire=3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" move=0.00,0.00"), std::string::npos) << r.output;
     EXPECT_EQ(Count(r.output, "Exception"), 0) << r.output;
+    // Stopped while w is still held, the run reports the forward move.
+    GameRun held = RunGame("--headless --seconds 2.5 --scene BaseScene --input " + Quote(script.string()) +
+                           " --data-dir " + Quote((folder.path() / "held").string()));
+    ASSERT_EQ(held.exitCode, 0) << held.output;
+    EXPECT_NE(held.output.find(" move=0.00,1.00"), std::string::npos) << held.output;
 }
 
 TEST(GameRunInputTest, TheTownsOnScreenControlsDriveTheSameActions) {
