@@ -32,6 +32,7 @@ const char* UsageText() {
            "  --content DIR       content folder (default: the source tree's content/)\n"
            "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"
            "  --seed N            random seed (default 1)\n"
+           "  --memory-mb N       the device's system memory in MB (headless default 4096)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
            "  --screenshot PATH   save the last frame of a window run as PNG\n"
            "  --scene NAME        start scene (default SplashScene)\n"
@@ -101,6 +102,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--seed needs a whole number, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--memory-mb") {
+            int mb = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, mb) || mb <= 0) {
+                error = "--memory-mb needs a positive whole number of megabytes, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.memoryMb = mb;
         } else if (a == "--screen") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

@@ -19,6 +19,7 @@ struct Options {
     bool screenGiven = false;
     std::filesystem::path inputFile;  // scripted input; empty for none
     uint64_t seed = 1;
+    std::optional<int> memoryMb;  // the device's system memory; headless default 4096
     int screenWidth = 1920;
     int screenHeight = 1080;
     engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -18,6 +18,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMeshBakeTool.h"
 #include "engine/navigation/NavMeshSystem.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/storage/DataFolder.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr int kHeadlessMemoryMb = 4096;
 
 // With a window, sound goes to the audio device and haptics to the first gamepad, when there
 // are any; otherwise both stay on the silent recorders.
@@ -143,6 +145,9 @@ int main(int argc, char** argv) {
     if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
     if (opts->bakeNavMesh) return engine::NavMeshBakeTool::Main(opts->check);
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
+    // Headless runs never depend on the host's memory.
+    if (opts->memoryMb || headless)
+        engine::DeviceInfo::Current().SetSystemMemorySize(opts->memoryMb.value_or(kHeadlessMemoryMb));
     if (!opts->remoteConfigFile.empty()) {
         std::string remoteError;
         if (!eng.Module<engine::RemoteConfigService>().UseServerFile(opts->remoteConfigFile, remoteError)) {
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
         }
         engine::Log::Warning("Running headless instead");
         eng.clock().SetUtc(1767225600);
+        if (!opts->memoryMb) engine::DeviceInfo::Current().SetSystemMemorySize(kHeadlessMemoryMb);
     }
     return RunHeadless(eng, *opts);
 }

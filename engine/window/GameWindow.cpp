@@ -14,6 +14,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -223,6 +224,8 @@ void DrawScene(Engine& e) {
     glLoadMatrixf(proj.m);
     glMatrixMode(GL_MODELVIEW);
     const Vector3 light = Vector3{0.4f, 1.f, -0.3f}.normalized();
+    // The lowest quality level draws flat colours, without the light.
+    const bool lit = QualitySettings::GetQualityLevel() > 0;
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         Transform* t = r->transform();
@@ -233,7 +236,7 @@ void DrawScene(Engine& e) {
         glBegin(GL_TRIANGLES);
         for (const Tri& tri : Mesh(r->primitive)) {
             Vector3 n = (rot * Vector3::Cross(tri.b - tri.a, tri.c - tri.a)).normalized();
-            float shade = 0.4f + 0.6f * std::fabs(Vector3::Dot(n, light));
+            float shade = lit ? 0.4f + 0.6f * std::fabs(Vector3::Dot(n, light)) : 1.f;
             glColor4f(color.r * shade, color.g * shade, color.b * shade, color.a);
             glVertex3f(tri.a.x, tri.a.y, tri.a.z);
             glVertex3f(tri.b.x, tri.b.y, tri.b.z);
