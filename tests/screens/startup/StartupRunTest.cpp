@@ -86,6 +86,7 @@ TEST_F(StartupRun, ABadMemoryOptionStopsTheGameWithCodeTwo) {
         GameRun r = testing_support::RunGame(std::string("--headless --frames 1 --memory-mb ") + Quote(bad));
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("--memory-mb needs a positive whole number of megabytes"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("  --memory-mb N "), std::string::npos) << "the usage names it";
         EXPECT_EQ(r.output.find("summary:"), std::string::npos);
     }
 }
