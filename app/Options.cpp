@@ -21,13 +21,17 @@ bool ParseDouble(const std::string& s, double& out) {
     }
 }
 
+// A headless run lasts at most a day of simulated time.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int64_t kMaxFrames = 24 * 60 * 60 * 60;
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: game [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
-           "  --frames N          headless: run N frames\n"
-           "  --seconds S         headless: run S simulated seconds\n"
+           "  --frames N          headless: run N frames (at most a day of frames)\n"
+           "  --seconds S         headless: run S simulated seconds (at most a day)\n"
            "  --data-dir DIR      folder for saved progress (default: the user's data folder)\n"
            "  --content DIR       content folder (default: the source tree's content/)\n"
            "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"
@@ -68,21 +72,27 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+            if (!ParseNumber(v, n) || n < 0 || n > kMaxFrames) {
+                error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", not '" + v + "'";
                 return std::nullopt;
             }
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+            if (!ParseDouble(v, s) || !(s >= 0) || s > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                        ", not '" + v + "'";
                 return std::nullopt;
             }
             o.seconds = s;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            // An empty folder would mean the player's real one; asking for that takes no option.
+            if (v.empty()) {
+                error = "--data-dir needs a folder, not an empty text";
+                return std::nullopt;
+            }
             o.dataDir = v;
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;

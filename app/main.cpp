@@ -53,20 +53,35 @@ void PrintSummary(engine::Engine& eng, int64_t frames) {
     std::fflush(stdout);
 }
 
+// A scene that fails to load mid-run would leave the run on the previous scene: a headless run
+// stops there and fails, naming it.
+bool SceneLoadFailed(size_t failuresBefore) {
+    const auto& failures = engine::SceneManager::LoadFailures();
+    if (failures.size() <= failuresBefore) return false;
+    std::fprintf(stderr, "game: %s\n", failures[failuresBefore].c_str());
+    return true;
+}
+
 int RunHeadless(engine::Engine& eng, const Options& o) {
     int64_t frames = 0;
+    const size_t failuresBefore = engine::SceneManager::LoadFailures().size();
+    bool failed = false;
     if (o.frames) {
-        for (; frames < *o.frames && !eng.quitRequested(); ++frames) eng.Step(kHeadlessFrame);
+        for (; frames < *o.frames && !eng.quitRequested() && !failed; ++frames) {
+            eng.Step(kHeadlessFrame);
+            failed = SceneLoadFailed(failuresBefore);
+        }
     } else {
         double seconds = o.seconds.value_or(10.0);
         double end = eng.timeState().unscaledTime + seconds - 1e-6;
-        while (eng.timeState().unscaledTime < end && !eng.quitRequested()) {
+        while (eng.timeState().unscaledTime < end && !eng.quitRequested() && !failed) {
             eng.Step(kHeadlessFrame);
             ++frames;
+            failed = SceneLoadFailed(failuresBefore);
         }
     }
     PrintSummary(eng, frames);
-    return eng.exitCode();
+    return failed ? 1 : eng.exitCode();
 }
 
 // Real-clock frames until the window closes (or the frame or time limit, when given).

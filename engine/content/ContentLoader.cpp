@@ -1,6 +1,8 @@
 #include "engine/content/ContentLoader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
@@ -54,8 +57,29 @@ bool ReadFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        out[i] = static_cast<float>(d);
     }
+    return true;
+}
+
+// A JSON integer, or a float with no fraction (3.0), that fits 64 bits.
+bool WholeNumber(const json& j, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(j.get<uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    double d = j.get<double>();
+    // 2^63 is exact in a double; anything from it up does not fit.
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+    out = static_cast<int64_t>(d);
     return true;
 }
 
@@ -84,17 +108,25 @@ public:
         }
     }
     void Value(std::string_view n, int64_t& v) override {
+        Integer(n, v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    }
+    void Integer(std::string_view n, int64_t& v, int64_t lo, int64_t hi) override {
         if (auto* j = Take(n)) {
-            if (j->is_number_integer()) v = j->get<int64_t>();
-            else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int64_t>(j->get<double>())))
-                v = static_cast<int64_t>(j->get<double>());
-            else ctx_.Fail(At(n), "expected an integer");
+            int64_t got = 0;
+            if (!WholeNumber(*j, got)) ctx_.Fail(At(n), "expected an integer, not " + json_input::Short(*j));
+            if (got < lo || got > hi)
+                ctx_.Fail(At(n), fmt::format("{} is out of range [{}, {}]", json_input::Short(*j), lo, hi));
+            v = got;
         }
     }
-    void Value(std::string_view n, double& v) override {
+    void Value(std::string_view n, double& v) override { Real(n, v, std::numeric_limits<double>::max()); }
+    void Real(std::string_view n, double& v, double maxMagnitude) override {
         if (auto* j = Take(n)) {
             if (!j->is_number()) ctx_.Fail(At(n), "expected a number");
-            v = j->get<double>();
+            double got = j->get<double>();
+            if (!std::isfinite(got) || std::fabs(got) > maxMagnitude)
+                ctx_.Fail(At(n), json_input::Short(*j) + " is out of range");
+            v = got;
         }
     }
     void Value(std::string_view n, std::string& v) override {
@@ -181,6 +213,9 @@ public:
                     ctx_.Fail(At(n), "a reference is \"#id\" or \"@path\", not '" + p.token + "'");
             } else if (j->is_object() && j->contains("$h")) {
                 const json& h = (*j)["$h"];
+                if (!h.is_array() || h.size() != 2 || !h[0].is_number_unsigned() || !h[1].is_number_unsigned() ||
+                    h[0].get<uint64_t>() > UINT32_MAX || h[1].get<uint64_t>() > UINT32_MAX)
+                    ctx_.Fail(At(n), "a handle \"$h\" is a pair of whole numbers, not " + json_input::Short(h));
                 p.handle = Handle{h[0].get<uint32_t>(), h[1].get<uint32_t>()};
             } else {
                 ctx_.Fail(At(n), "expected a reference \"#id\" or \"@path\"");
@@ -362,9 +397,9 @@ public:
         if (j.contains("layer")) {
             const json& l = j["layer"];
             int layer = -1;
-            if (l.is_number_integer()) layer = l.get<int>();
+            if (l.is_number_integer()) layer = l.get<int64_t>() < 0 || l.get<int64_t>() > 31 ? -1 : static_cast<int>(l.get<int64_t>());
             else if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-            if (layer < 0 || layer > 31) ctx_.Fail(Join(where, "layer"), "unknown layer " + l.dump());
+            if (layer < 0 || layer > 31) ctx_.Fail(Join(where, "layer"), "unknown layer " + json_input::Short(l));
             go.SetLayer(layer);
         }
         if (j.contains("active")) {
@@ -484,15 +519,11 @@ void FreeStaged(const std::vector<GameObject*>& roots) {
 }  // namespace
 
 json ContentLoader::ParseFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string(), "", "file not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(path.string(), "", std::string("broken JSON: ") + e.what());
-    }
+    std::string text, error;
+    if (!json_input::ReadFile(path, kContentJsonLimits, text, error)) throw ContentError(path.string(), "", error);
+    auto doc = json_input::Parse(text, kContentJsonLimits, error);
+    if (!doc) throw ContentError(path.string(), "", error);
+    return std::move(*doc);
 }
 
 std::vector<GameObject*> ContentLoader::BuildDocument(const json& doc, const std::string& file, Scene* staging) {
@@ -596,10 +627,23 @@ struct LayerTable final : EngineModule {
         if (!std::filesystem::exists(path)) return;
         try {
             json j = ContentLoader::ParseFile(path);
-            const json& list = j.contains("layers") ? j["layers"] : j;
+            if (j.is_object()) {
+                for (auto& [k, _] : j.items())
+                    if (k != "layers" && k != "ignoreCollisions") throw ContentError(path.string(), k, "unknown field");
+                if (!j.contains("layers")) return;
+            } else if (!j.is_array()) {
+                throw ContentError(path.string(), "", "expected a list of layer names or an object with \"layers\"");
+            }
+            const json& list = j.is_object() ? j["layers"] : j;
             if (!list.is_array() || list.size() > 32) throw ContentError(path.string(), "layers", "expected up to 32 names");
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].is_string()) names[i] = list[i].get<std::string>();
+            std::vector<std::string> read = names;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!list[i].is_string())
+                    throw ContentError(path.string(), "layers[" + std::to_string(i) + "]", "expected a layer name, not " +
+                                                                                                json_input::Short(list[i]));
+                read[i] = list[i].get<std::string>();
+            }
+            names = std::move(read);
         } catch (const std::exception& ex) {
             Log::Error("{}", ex.what());
         }

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ContentPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -77,7 +79,8 @@ bool LooksLikeTemplate(const nlohmann::json& j) {
 Object* Resources::LoadImpl(const std::string& path, std::type_index type, bool (*fits)(Object*),
                             Object* (*makeDefault)(), bool quiet) {
     if (path.empty()) return nullptr;
-    if (path.find("..") != std::string::npos) {
+    std::string pathError;
+    if (path.find("..") != std::string::npos || !ContentPath(root_, path, ".json", pathError)) {
         Log::Error("Resources: refusing path '{}' outside the resource folder", path);
         return nullptr;
     }
@@ -178,7 +181,7 @@ Object* Resources::LoadImpl(const std::string& path, std::type_index type, bool 
     const TypeInfo* info = nullptr;
     if (doc.contains("type")) {
         if (!doc["type"].is_string() || !(info = TypeRegistry::Find(doc["type"].get<std::string>()))) {
-            Log::Error("Resources: {}: type: unknown type {}", json.string(), doc["type"].dump());
+            Log::Error("Resources: {}: type: unknown type {}", json.string(), json_input::Short(doc["type"]));
             return nullptr;
         }
     } else {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +56,11 @@ public:
     virtual void Value(std::string_view name, Quaternion& v) = 0;
     virtual void Value(std::string_view name, Color& v) = 0;
     virtual void EnumValue(std::string_view name, int64_t& v, const EnumMeta* meta) = 0;
+    // A whole number of a field whose type holds [lo, hi]; readers of outside data refuse values
+    // beyond it. Anything still out of range leaves the field as it was.
+    virtual void Integer(std::string_view name, int64_t& v, int64_t lo, int64_t hi) { Value(name, v); }
+    // A number of a field whose type holds magnitudes up to maxMagnitude (floats).
+    virtual void Real(std::string_view name, double& v, double maxMagnitude) { Value(name, v); }
     virtual void Reference(std::string_view name, RefSlot& slot) = 0;
     virtual void Struct(std::string_view name, const std::function<void(FieldVisitor&)>& visit) = 0;
     virtual void List(std::string_view name, ListAccess& list) = 0;
@@ -139,15 +146,22 @@ void FieldVisitor::Field(std::string_view name, T& value) {
         int64_t v = static_cast<int64_t>(value);
         if constexpr (RegisteredEnum<T>) EnumValue(name, v, &MetaOf<T>());
         else EnumValue(name, v, nullptr);
-        value = static_cast<T>(v);
+        using U = std::underlying_type_t<T>;
+        if (v >= static_cast<int64_t>(std::numeric_limits<U>::min()) &&
+            (sizeof(U) >= sizeof(int64_t) || v <= static_cast<int64_t>(std::numeric_limits<U>::max())))
+            value = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
+        constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<T>::min());
+        constexpr int64_t hi = sizeof(T) >= sizeof(int64_t) ? std::numeric_limits<int64_t>::max()
+                                                            : static_cast<int64_t>(std::numeric_limits<T>::max());
         int64_t v = static_cast<int64_t>(value);
-        Value(name, v);
-        value = static_cast<T>(v);
+        Integer(name, v, lo, hi);
+        if (v >= lo && v <= hi) value = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
+        constexpr double maxMagnitude = static_cast<double>(std::numeric_limits<T>::max());
         double v = value;
-        Value(name, v);
-        value = static_cast<T>(v);
+        Real(name, v, maxMagnitude);
+        if (!(std::fabs(v) > maxMagnitude) || std::isinf(v)) value = static_cast<T>(v);
     } else if constexpr (detail::IsRef<T>::value) {
         RefSlot slot = detail::MakeRefSlot(value);
         Reference(name, slot);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/JsonInput.h"
+
 namespace engine {
 namespace {
 
@@ -52,8 +54,10 @@ InputActionAsset::~InputActionAsset() {
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) Fail(source, "not valid JSON");
+    std::string why;
+    auto parsed = json_input::Parse(text, kContentJsonLimits, why);
+    if (!parsed) Fail(source, "not valid JSON: " + why);
+    const json& doc = *parsed;
     if (!doc.is_object()) Fail(source, "the document is not an object");
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
     asset->name_ = Text(doc, "name", source, "the document");

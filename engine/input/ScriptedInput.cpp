@@ -1,10 +1,12 @@
 #include "engine/input/ScriptedInput.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Scene.h"
@@ -21,16 +23,38 @@ struct TypeName {
     int type;
 };
 
+bool ReadFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadVector(const json& j, Vector2& out) {
-    if (j.is_number()) {
-        out = {j.get<float>(), 0.f};
+    float x = 0.f, y = 0.f;
+    if (ReadFloat(j, x)) {
+        out = {x, 0.f};
         return true;
     }
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = {j[0].get<float>(), j[1].get<float>()};
+    if (j.is_array() && j.size() == 2 && ReadFloat(j[0], x) && ReadFloat(j[1], y)) {
+        out = {x, y};
         return true;
     }
     return false;
+}
+
+// A JSON whole number within [lo, hi].
+bool ReadWhole(const json& j, int64_t lo, int64_t hi, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) return false;
+        out = static_cast<int64_t>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+    } else {
+        return false;
+    }
+    return out >= lo && out <= hi;
 }
 
 }  // namespace
@@ -42,30 +66,27 @@ ScriptedInput::ScriptedInput(Engine& engine) : engine_(engine) {
 ScriptedInput::~ScriptedInput() { engine_.RemovePhaseHook(hook_); }
 
 bool ScriptedInput::finished() const {
-    if (!releaseNext_.empty()) return false;
-    for (auto& e : events_)
-        if (!e.fired) return false;
-    return true;
+    return releaseNext_.empty() && nextByTime_ == byTime_.size() && nextByFrame_ == byFrame_.size();
 }
 
 bool ScriptedInput::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "scripted input file '" + file.string() + "' cannot be read";
+    std::string text, why;
+    if (!json_input::ReadFile(file, kSmallJsonLimits, text, why)) {
+        error = "scripted input file '" + file.string() + "' cannot be read: " + why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), error);
+    return LoadText(text, file.string(), error);
 }
 
 bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std::string& error) {
     const std::string where = "scripted input file '" + std::string(source) + "'";
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = where + " is not valid JSON";
+    std::string why;
+    auto parsed = json_input::Parse(text, kSmallJsonLimits, why);
+    if (!parsed) {
+        error = where + " is not valid JSON: " + why;
         return false;
     }
+    const json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
         error = where + " has no \"events\" list";
         return false;
@@ -90,11 +111,12 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
         if (!j.is_object()) return fail("not an object");
         Event e;
         if (j.contains("time")) {
-            if (!j["time"].is_number() || j["time"].get<double>() < 0) return fail("\"time\" must be a number of seconds, 0 or more");
+            if (!j["time"].is_number() || !(j["time"].get<double>() >= 0) || !std::isfinite(j["time"].get<double>()))
+                return fail("\"time\" must be a number of seconds, 0 or more");
             e.time = j["time"].get<double>();
         } else if (j.contains("frame")) {
-            if (!j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0) return fail("\"frame\" must be a whole number, 0 or more");
-            e.frame = j["frame"].get<int64_t>();
+            if (!ReadWhole(j["frame"], 0, std::numeric_limits<int64_t>::max(), e.frame))
+                return fail("\"frame\" must be a whole number, 0 or more");
         } else {
             return fail("needs a \"time\" or a \"frame\"");
         }
@@ -114,13 +136,15 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
             e.position = p;
         }
         if (j.contains("finger")) {
-            if (!j["finger"].is_number_integer()) return fail("\"finger\" must be a whole number");
-            e.finger = j["finger"].get<int>();
+            int64_t finger = 0;
+            if (!ReadWhole(j["finger"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), finger))
+                return fail("\"finger\" must be a whole number");
+            e.finger = static_cast<int>(finger);
         }
         if (j.contains("button")) {
-            if (!j["button"].is_number_integer() || j["button"].get<int>() < 0 || j["button"].get<int>() > 2)
-                return fail("\"button\" must be 0, 1 or 2");
-            e.button = j["button"].get<int>();
+            int64_t button = 0;
+            if (!ReadWhole(j["button"], 0, 2, button)) return fail("\"button\" must be 0, 1 or 2");
+            e.button = static_cast<int>(button);
         }
         switch (e.type) {
             case Type::Press:
@@ -169,6 +193,14 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
         events.push_back(std::move(e));
     }
     events_ = std::move(events);
+    // Each kind of event in the order it falls due (file order among equals), so a frame looks
+    // only at the events due in it.
+    byTime_.clear();
+    byFrame_.clear();
+    for (size_t i = 0; i < events_.size(); ++i) (events_[i].time >= 0.0 ? byTime_ : byFrame_).push_back(i);
+    std::stable_sort(byTime_.begin(), byTime_.end(), [this](size_t a, size_t b) { return events_[a].time < events_[b].time; });
+    std::stable_sort(byFrame_.begin(), byFrame_.end(), [this](size_t a, size_t b) { return events_[a].frame < events_[b].frame; });
+    nextByTime_ = nextByFrame_ = 0;
     releaseNext_.clear();
     source_ = std::string(source);
     startTime_ = engine_.timeState().unscaledTime;
@@ -182,13 +214,15 @@ void ScriptedInput::Tick() {
     for (auto& c : releaseNext_) c.Write(d, Vector2{});
     releaseNext_.clear();
     const double t = engine_.timeState().unscaledTime - startTime_;
-    for (size_t i = 0; i < events_.size(); ++i) {
-        Event& e = events_[i];
-        if (e.fired) continue;
-        bool due = e.time >= 0.0 ? t + 1e-6 >= e.time : frame_ >= e.frame;
-        if (!due) continue;
-        e.fired = true;
-        Fire(e);
+    due_.clear();
+    while (nextByTime_ < byTime_.size() && t + 1e-6 >= events_[byTime_[nextByTime_]].time) due_.push_back(byTime_[nextByTime_++]);
+    while (nextByFrame_ < byFrame_.size() && frame_ >= events_[byFrame_[nextByFrame_]].frame)
+        due_.push_back(byFrame_[nextByFrame_++]);
+    // Due events fire in file order.
+    std::sort(due_.begin(), due_.end());
+    for (size_t i : due_) {
+        events_[i].fired = true;
+        Fire(events_[i]);
     }
     ++frame_;
 }

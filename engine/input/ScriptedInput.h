@@ -63,6 +63,9 @@ private:
     int hook_ = 0;
     std::string source_;
     std::vector<Event> events_;
+    std::vector<size_t> byTime_, byFrame_;  // indices into events_, in due order
+    size_t nextByTime_ = 0, nextByFrame_ = 0;
+    std::vector<size_t> due_;
     std::vector<InputControlPath> releaseNext_;
     double startTime_ = 0.0;
     int64_t frame_ = 0;

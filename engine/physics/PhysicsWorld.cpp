@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -95,13 +96,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorld
                 if (!list.is_array()) throw ContentError(path.string(), "ignoreCollisions", "expected a list of layer pairs");
                 for (const auto& pair : list) {
                     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-                        Log::Error("{}: ignoreCollisions: expected a pair of layer names, got {}", path.string(), pair.dump());
+                        Log::Error("{}: ignoreCollisions: expected a pair of layer names, got {}", path.string(),
+                                   json_input::Short(pair));
                         continue;
                     }
                     int a = LayerMask::NameToLayer(pair[0].get<std::string>());
                     int b = LayerMask::NameToLayer(pair[1].get<std::string>());
                     if (a < 0 || b < 0) {
-                        Log::Error("{}: ignoreCollisions: unknown layer in {}", path.string(), pair.dump());
+                        Log::Error("{}: ignoreCollisions: unknown layer in {}", path.string(), json_input::Short(pair));
                         continue;
                     }
                     IgnoreLayerCollision(a, b, true);

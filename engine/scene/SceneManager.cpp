@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ContentPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,14 +58,31 @@ Scene* SceneManager::CreateRuntimeScene(const std::string& name) {
     return s;
 }
 
+std::optional<std::filesystem::path> SceneManager::ScenePath(const std::string& name) const {
+    std::string error;
+    auto path = ContentPath(engine_.contentFolder() / "scenes", name, ".json", error);
+    if (!path) const_cast<SceneManager*>(this)->LoadFailed(name, "refusing the name: " + error);
+    return path;
+}
+
+void SceneManager::LoadFailed(const std::string& name, const std::string& why) {
+    std::string line = "Scene '" + name + "' cannot be loaded: " + why;
+    Log::Error("{}", line);
+    loadFailures_.push_back(std::move(line));
+}
+
+const std::vector<std::string>& SceneManager::LoadFailures() { return Mgr().loadFailures_; }
+
 bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
-    auto path = engine_.contentFolder() / "scenes" / (name + ".json");
+    auto checked = ScenePath(name);
+    if (!checked) return false;
+    const auto& path = *checked;
     std::vector<GameObject*> roots;
     try {
         auto doc = ContentLoader::ParseFile(path);
         roots = ContentLoader::BuildDocument(doc, path.string(), templates_.get());
     } catch (const std::exception& e) {
-        Log::Error("Scene '{}' cannot be loaded: {}", name, e.what());
+        LoadFailed(name, e.what());
         return false;
     }
     if (mode == LoadSceneMode::Single) {
@@ -102,9 +120,11 @@ void SceneManager::UnloadNow(Scene* scene) {
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     SceneManager& m = Mgr();
-    auto path = m.engine_.contentFolder() / "scenes" / (name + ".json");
+    auto checked = m.ScenePath(name);
+    if (!checked) return false;
+    const auto& path = *checked;
     if (!std::filesystem::exists(path)) {
-        Log::Error("Scene '{}' cannot be loaded: {}: file not found", name, path.string());
+        m.LoadFailed(name, path.string() + ": file not found");
         return false;
     }
     if (!m.engine_.InFrame()) return m.LoadNow(name, mode);
@@ -115,9 +135,14 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     SceneManager& m = Mgr();
     auto op = std::make_shared<AsyncOperation>();
-    auto path = m.engine_.contentFolder() / "scenes" / (name + ".json");
+    auto checked = m.ScenePath(name);
+    if (!checked) {
+        op->Complete(true);
+        return op;
+    }
+    const auto& path = *checked;
     if (!std::filesystem::exists(path)) {
-        Log::Error("Scene '{}' cannot be loaded: {}: file not found", name, path.string());
+        m.LoadFailed(name, path.string() + ": file not found");
         op->Complete(true);
         return op;
     }

@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     // switch happens at the end of the frame; outside one, at once. False when the file is
     // missing or broken (the error names it).
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Every scene load that failed so far (refused name, missing or broken file), as logged.
+    static const std::vector<std::string>& LoadFailures();
     // Reads in the background; activates at the end of a later frame.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
@@ -76,6 +80,10 @@ private:
         int framesWaited = 0;
     };
     bool LoadNow(const std::string& name, LoadSceneMode mode);
+    // The scene's file inside the content's scene folder; nullopt (logged) for a name that leaves it.
+    std::optional<std::filesystem::path> ScenePath(const std::string& name) const;
+    void LoadFailed(const std::string& name, const std::string& why);
+    std::vector<std::string> loadFailures_;
     void UnloadNow(Scene* scene);
     Scene* NewScene(const std::string& name);
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "engine/core/JsonInput.h"
 
 #include "engine/core/Log.h"
 
@@ -148,7 +151,13 @@ void RemoteConfigService::Activate(std::function<void(RemoteTaskStatus)> onDone)
         return [this, onDone, status] {
             if (status == RemoteTaskStatus::Completed && hasFetched_) {
                 active_.clear();
-                for (auto& [k, v] : fetched_) active_.emplace_back(k, RemoteConfigValue(v, RemoteValueSource::RemoteValue));
+                activeIndex_.clear();
+                active_.reserve(fetched_.size());
+                for (auto& [k, v] : fetched_) {
+                    // A key sent twice answers with its first value.
+                    activeIndex_.emplace(k, active_.size());
+                    active_.emplace_back(k, RemoteConfigValue(v, RemoteValueSource::RemoteValue));
+                }
             }
             if (onDone) onDone(status);
         };
@@ -156,9 +165,8 @@ void RemoteConfigService::Activate(std::function<void(RemoteTaskStatus)> onDone)
 }
 
 RemoteConfigValue RemoteConfigService::GetValue(const std::string& key) const {
-    for (auto& [k, v] : active_)
-        if (k == key) return v;
-    return {};
+    auto it = activeIndex_.find(key);
+    return it == activeIndex_.end() ? RemoteConfigValue{} : active_[it->second].second;
 }
 
 std::vector<std::string> RemoteConfigService::Keys() const {
@@ -171,24 +179,29 @@ std::vector<std::string> RemoteConfigService::Keys() const {
 namespace {
 
 bool ParseServerFile(const std::filesystem::path& file, RemoteTable& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    std::string text, why;
+    if (!json_input::ReadFile(file, kSmallJsonLimits, text, why)) {
+        error = file.string() + (why == "file not found" ? ": cannot be opened" : ": " + why);
         return false;
     }
-    nlohmann::ordered_json doc;
-    try {
-        doc = nlohmann::ordered_json::parse(in);
-    } catch (const std::exception& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    // Parsed into a keyed table (logarithmic inserts), with the keys' file order kept aside;
+    // a key given twice keeps its first place and its last value.
+    std::vector<std::string> order;
+    auto doc = json_input::Parse(text, kSmallJsonLimits, why, [&order](const std::string& key) { order.push_back(key); });
+    if (!doc) {
+        error = file.string() + ": not valid JSON: " + why;
         return false;
     }
-    if (!doc.is_object()) {
+    if (!doc->is_object()) {
         error = file.string() + ": expected an object of remote keys and values";
         return false;
     }
     RemoteTable table;
-    for (auto& [key, value] : doc.items()) {
+    table.reserve(doc->size());
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& key : order) {
+        if (!seen.insert(key).second) continue;
+        const nlohmann::json& value = (*doc)[key];
         if (value.is_string()) table.emplace_back(key, value.get<std::string>());
         else if (value.is_boolean()) table.emplace_back(key, value.get<bool>() ? "true" : "false");
         else if (value.is_number()) table.emplace_back(key, value.dump());

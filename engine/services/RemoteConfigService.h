@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,7 @@ private:
     RemoteTable fetched_;
     bool hasFetched_ = false;
     std::vector<std::pair<std::string, RemoteConfigValue>> active_;
+    std::unordered_map<std::string, size_t> activeIndex_;  // key -> place in active_
     double latency_ = 0.25;
     DependencyStatus dependency_ = DependencyStatus::Available;
     RemoteTaskStatus activateOutcome_ = RemoteTaskStatus::Completed;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonFieldWriter.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -44,6 +45,23 @@ public:
             throw RecordError(std::string(field) + "." + key + ": number out of range");
         return static_cast<float>(d);
     }
+    // A JSON integer, or a float with no fraction, that fits 64 bits.
+    static bool WholeNumber(const json& j, int64_t& out) {
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+            out = static_cast<int64_t>(j.get<uint64_t>());
+            return true;
+        }
+        if (j.is_number_integer()) {
+            out = j.get<int64_t>();
+            return true;
+        }
+        if (!j.is_number_float()) return false;
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+        out = static_cast<int64_t>(d);
+        return true;
+    }
     void Value(std::string_view n, bool& v) override {
         if (auto* j = Take(n)) {
             if (!j->is_boolean()) throw RecordError(std::string(n) + ": expected true or false");
@@ -51,15 +69,25 @@ public:
         }
     }
     void Value(std::string_view n, int64_t& v) override {
+        Integer(n, v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    }
+    void Integer(std::string_view n, int64_t& v, int64_t lo, int64_t hi) override {
         if (auto* j = Take(n)) {
-            if (!j->is_number()) throw RecordError(std::string(n) + ": expected a number");
-            v = j->get<int64_t>();
+            int64_t got = 0;
+            if (!WholeNumber(*j, got)) throw RecordError(std::string(n) + ": expected a whole number, not " + json_input::Short(*j));
+            if (got < lo || got > hi)
+                throw RecordError(fmt::format("{}: {} is out of range [{}, {}]", n, json_input::Short(*j), lo, hi));
+            v = got;
         }
     }
-    void Value(std::string_view n, double& v) override {
+    void Value(std::string_view n, double& v) override { Real(n, v, std::numeric_limits<double>::max()); }
+    void Real(std::string_view n, double& v, double maxMagnitude) override {
         if (auto* j = Take(n)) {
             if (!j->is_number()) throw RecordError(std::string(n) + ": expected a number");
-            v = j->get<double>();
+            double got = j->get<double>();
+            if (!std::isfinite(got) || std::fabs(got) > maxMagnitude)
+                throw RecordError(std::string(n) + ": " + json_input::Short(*j) + " is out of range");
+            v = got;
         }
     }
     void Value(std::string_view n, std::string& v) override {
@@ -129,8 +157,10 @@ bool JsonUtility::Read(const std::string& text, const std::function<void(FieldVi
         return false;
     };
     if (SafeFile::LooksEmptyOrZeroed(text)) return fail("empty or zero-filled");
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return fail("broken or truncated JSON");
+    std::string why;
+    auto parsed = json_input::Parse(text, kContentJsonLimits, why);
+    if (!parsed) return fail(why.rfind("broken JSON", 0) == 0 ? "broken or truncated JSON" : why);
+    const json& doc = *parsed;
     if (!doc.is_object()) return fail("expected a JSON object");
     try {
         RecordReader r(doc);
