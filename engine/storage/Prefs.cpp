@@ -9,6 +9,11 @@ PrefsStore OpenFor(Engine& engine) {
 }
 }  // namespace
 
-PrefsModule::PrefsModule(Engine& engine) : store_(OpenFor(engine)) {}
+PrefsModule::PrefsModule(Engine& engine) : engine_(engine), store_(OpenFor(engine)) {
+    store_.DeferWritesWhile([&engine] { return engine.InFrame(); });
+    frameEndHook_ = engine.onFrameEnd.Connect([this] { store_.Commit(); });
+}
+
+PrefsModule::~PrefsModule() { engine_.onFrameEnd.Disconnect(frameEndHook_); }
 
 }  // namespace engine

@@ -8,14 +8,18 @@
 namespace engine {
 
 // The game's preference store: opened in the engine's data folder on first use (in memory
-// when the engine has no data folder), closed with the engine.
+// when the engine has no data folder), closed with the engine. The sets of one frame reach the
+// file together at the frame's end (one commit for a burst); sets between frames at once.
 class PrefsModule final : public EngineModule {
 public:
     explicit PrefsModule(Engine& engine);
+    ~PrefsModule() override;
     PrefsStore& store() { return store_; }
 
 private:
+    Engine& engine_;
     PrefsStore store_;
+    int frameEndHook_ = 0;
 };
 
 // Static access to the current engine's preference store.

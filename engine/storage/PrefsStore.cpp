@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -117,11 +118,21 @@ struct PrefsStore::Impl {
     KeySet dirty;
     bool wipePending = false;
     bool fellBack = false;
+    bool repairing = false;
+    // Values read from a corrupt file, waiting for the fresh one.
+    KeyMap<Value> salvaged;
     std::string lastError;
 
     Statement upsert, remove, removeAll, begin, commit, rollback;
+    std::function<bool()> deferring;
 
-    ~Impl() { Close(true); }
+    ~Impl() {
+        // Changes still held for a batch go out with the close.
+        if (db) Flush({});
+        Close(true);
+    }
+
+    bool Deferring() const { return deferring && deferring(); }
 
     // Only a healthy store folds its journal into the file on close; a store being given up
     // leaves every file as it found it.
@@ -148,7 +159,10 @@ struct PrefsStore::Impl {
         int attemptsLeft = std::max(1, retry.attempts);
         while (attemptsLeft > 0) {
             OpenResult r = TryOpen();
-            if (r == OpenResult::Ok) return;
+            if (r == OpenResult::Ok) {
+                if (movedAside) Restore();
+                return;
+            }
             Close();
             if (r == OpenResult::Corrupt) {
                 // One move per open: a fresh file that is corrupt at once points at the disk, not the data.
@@ -159,6 +173,42 @@ struct PrefsStore::Impl {
             if (--attemptsLeft > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         FallBack(lastError);
+    }
+
+    // Writes the values saved from a corrupt file into the fresh one.
+    void Restore() {
+        if (salvaged.empty()) return;
+        for (auto& [key, value] : salvaged) {
+            cache.insert_or_assign(key, std::move(value));
+            dirty.insert(key);
+        }
+        salvaged.clear();
+        Flush({});
+    }
+
+    // A write found the file corrupt: the cache holds every value, so they go into a fresh file
+    // and the old one is moved aside, as at open.
+    bool Repair(const std::string& why) {
+        if (repairing) return false;
+        repairing = true;
+        lastError = "write: " + why;
+        Close();
+        bool ok = false;
+        if (MoveAside()) {
+            if (TryOpen() == OpenResult::Ok) {
+                salvaged.clear();
+                dirty.clear();
+                wipePending = false;
+                for (auto& [key, _] : cache) dirty.insert(key);
+                ok = Flush({});
+            } else {
+                FallBack(lastError);
+            }
+        } else {
+            FallBack(lastError);
+        }
+        repairing = false;
+        return ok;
     }
 
     void FallBack(const std::string& why) {
@@ -192,36 +242,27 @@ struct PrefsStore::Impl {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, retry.busyTimeoutMs);
 
+        // The whole file is checked before anything is written to it: a file found corrupt is
+        // moved aside exactly as the player had it, and one left alone is not changed.
+        if (auto r = IntegrityCheck(); r != OpenResult::Ok) return Salvaged(r);
         {
             Statement s;
             rc = s.Prepare(db, "PRAGMA journal_mode=WAL");
             if (rc == SQLITE_OK) rc = sqlite3_step(s.get());
-            if (rc != SQLITE_ROW) return Fail(rc, "journal mode");
+            if (rc != SQLITE_ROW) return Salvaged(Fail(rc, "journal mode"));
             auto mode = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
             if (!mode || std::string_view(mode) != "wal")
                 Log::Warning("Preference store {} runs in journal mode {} instead of wal", path.string(), mode ? mode : "?");
         }
-        if (auto r = Exec("PRAGMA synchronous=FULL", "synchronous"); r != OpenResult::Ok) return r;
-        {
-            Statement s;
-            rc = s.Prepare(db, "PRAGMA quick_check");
-            if (rc == SQLITE_OK) rc = sqlite3_step(s.get());
-            if (rc != SQLITE_ROW) return Fail(rc, "quick check");
-            auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-            if (!verdict || std::string_view(verdict) != "ok") {
-                std::string_view first = verdict ? verdict : "no verdict";
-                lastError = fmt::format("quick check: {}", first.substr(0, first.find('\n')));
-                return OpenResult::Corrupt;
-            }
-        }
+        if (auto r = Exec("PRAGMA synchronous=FULL", "synchronous"); r != OpenResult::Ok) return Salvaged(r);
         if (auto r = Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, fval REAL, sval TEXT)",
                           "create table");
             r != OpenResult::Ok)
-            return r;
-        if (auto r = Load(); r != OpenResult::Ok) return r;
+            return Salvaged(r);
+        if (auto r = Load(); r != OpenResult::Ok) return Salvaged(r);
         // Proves the store can take writes now, rather than failing at the first set.
-        if (auto r = Exec("BEGIN IMMEDIATE", "write lock"); r != OpenResult::Ok) return r;
-        if (auto r = Exec("COMMIT", "write lock"); r != OpenResult::Ok) return r;
+        if (auto r = Exec("BEGIN IMMEDIATE", "write lock"); r != OpenResult::Ok) return Salvaged(r);
+        if (auto r = Exec("COMMIT", "write lock"); r != OpenResult::Ok) return Salvaged(r);
 
         const std::pair<Statement*, const char*> statements[] = {
             {&upsert, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"},
@@ -232,8 +273,60 @@ struct PrefsStore::Impl {
             {&rollback, "ROLLBACK"},
         };
         for (auto [stmt, sql] : statements)
-            if ((rc = stmt->Prepare(db, sql)) != SQLITE_OK) return Fail(rc, "prepare");
+            if ((rc = stmt->Prepare(db, sql)) != SQLITE_OK) return Salvaged(Fail(rc, "prepare"));
         return OpenResult::Ok;
+    }
+
+    OpenResult IntegrityCheck() {
+        Statement s;
+        int rc = s.Prepare(db, "PRAGMA integrity_check(1)");
+        if (rc == SQLITE_OK) rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) return Fail(rc, "integrity check");
+        auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok") {
+            std::string_view first = verdict ? verdict : "no verdict";
+            lastError = fmt::format("integrity check: {}", first.substr(0, std::min(first.find('\n'), size_t{200})));
+            return OpenResult::Corrupt;
+        }
+        return OpenResult::Ok;
+    }
+
+    // For a corrupt file, keeps every row that still reads (to go into the fresh store).
+    OpenResult Salvaged(OpenResult r) {
+        if (r == OpenResult::Corrupt && db) Salvage();
+        return r;
+    }
+
+    // Reads what it can of a damaged table: forwards, then backwards from the end, so rows on
+    // both sides of a damaged page survive. Rows read are merged into `salvaged`.
+    void Salvage() {
+        for (const char* sql : {"SELECT key, kind, ival, fval, sval FROM prefs",
+                                "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY rowid DESC"}) {
+            Statement s;
+            if (s.Prepare(db, sql) != SQLITE_OK) return;
+            while (sqlite3_step(s.get()) == SQLITE_ROW) {
+                std::string key = ColumnBytes(s.get(), 0);
+                if (salvaged.count(key)) continue;
+                if (auto v = ReadRow(s.get())) salvaged.emplace(std::move(key), std::move(*v));
+            }
+        }
+    }
+
+    // The value of one row of the table, or nullopt for a row no kind can read.
+    static std::optional<Value> ReadRow(sqlite3_stmt* st) {
+        auto kind = static_cast<Kind>(sqlite3_column_int(st, 1));
+        if (kind == Kind::Int && sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return Value(static_cast<int>(v));
+        } else if (kind == Kind::Float) {
+            // SQLite stores NaN as NULL.
+            double v = sqlite3_column_type(st, 3) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                                  : sqlite3_column_double(st, 3);
+            if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max()) return Value(static_cast<float>(v));
+        } else if (kind == Kind::String && sqlite3_column_type(st, 4) != SQLITE_NULL) {
+            return Value(ColumnBytes(st, 4));
+        }
+        return std::nullopt;
     }
 
     OpenResult Load() {
@@ -243,25 +336,9 @@ struct PrefsStore::Impl {
         int rc = s.Prepare(db, "SELECT key, kind, ival, fval, sval FROM prefs");
         if (rc != SQLITE_OK) return Fail(rc, "read");
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            sqlite3_stmt* st = s.get();
-            std::string key = ColumnBytes(st, 0);
-            auto kind = static_cast<Kind>(sqlite3_column_int(st, 1));
-            if (kind == Kind::Int && sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
-                sqlite3_int64 v = sqlite3_column_int64(st, 2);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                    loaded.insert_or_assign(std::move(key), static_cast<int>(v));
-                    continue;
-                }
-            } else if (kind == Kind::Float) {
-                // SQLite stores NaN as NULL.
-                double v = sqlite3_column_type(st, 3) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                      : sqlite3_column_double(st, 3);
-                if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max()) {
-                    loaded.insert_or_assign(std::move(key), static_cast<float>(v));
-                    continue;
-                }
-            } else if (kind == Kind::String && sqlite3_column_type(st, 4) != SQLITE_NULL) {
-                loaded.insert_or_assign(std::move(key), ColumnBytes(st, 4));
+            std::string key = ColumnBytes(s.get(), 0);
+            if (auto v = ReadRow(s.get())) {
+                loaded.insert_or_assign(std::move(key), std::move(*v));
                 continue;
             }
             Log::Warning("Preference store {}: ignoring unreadable value of key \"{}\"", path.string(), key);
@@ -287,8 +364,12 @@ struct PrefsStore::Impl {
                 return false;
             }
         }
-        Log::Warning("Preference store {} is corrupt ({}); moved it aside to {} and started an empty store",
-                   path.string(), lastError, target.string());
+        if (salvaged.empty() && !repairing)
+            Log::Warning("Preference store {} is corrupt ({}); moved it aside to {} and started an empty store",
+                         path.string(), lastError, target.string());
+        else
+            Log::Warning("Preference store {} is corrupt ({}); moved it aside to {} and started a fresh store with the {} values that still read",
+                         path.string(), lastError, target.string(), repairing ? cache.size() : salvaged.size());
         return true;
     }
 
@@ -307,6 +388,7 @@ struct PrefsStore::Impl {
         }
         std::string why = Message(rc);
         if (!sqlite3_get_autocommit(db)) rollback.Run();
+        if (IsCorruption(rc)) return Repair(why);
         if (key.empty())
             Log::Error("Could not save preferences to {}: {}; keeping the changes in memory", path.string(), why);
         else
@@ -343,7 +425,7 @@ struct PrefsStore::Impl {
         else it->second = std::move(value);
         if (!db) return;
         dirty.insert(it->first);
-        Flush(key);
+        if (!Deferring()) Flush(key);
     }
 
     template <class T>
@@ -394,7 +476,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
     impl_->cache.erase(it);
     if (!impl_->db) return;
     impl_->dirty.insert(std::string(key));
-    impl_->Flush(key);
+    if (!impl_->Deferring()) impl_->Flush(key);
 }
 
 void PrefsStore::DeleteAll() {
@@ -402,7 +484,15 @@ void PrefsStore::DeleteAll() {
     if (!impl_->db) return;
     impl_->dirty.clear();
     impl_->wipePending = true;
-    impl_->Flush({});
+    if (!impl_->Deferring()) impl_->Flush({});
+}
+
+void PrefsStore::DeferWritesWhile(std::function<bool()> deferring) { impl_->deferring = std::move(deferring); }
+
+bool PrefsStore::Commit() {
+    Impl& s = *impl_;
+    if (!s.db) return !s.fellBack;
+    return s.Flush({});
 }
 
 bool PrefsStore::Save() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +10,10 @@ namespace engine {
 // Key-value preferences: integers, floats and text under text keys. A key holds one value of one
 // kind; reading it as another kind gives the caller's default, and setting another kind replaces it.
 // A file-backed store writes every change through to SQLite in a committed transaction before the
-// call returns; reads come from a cache. Use it from one thread.
+// call returns, or, while writes are deferred, with the next Commit (one transaction for all of
+// them); reads come from a cache. The file is checked whole at open; a corrupt file, found then
+// or by a later write, is moved aside and its readable values go on in a fresh file. Use it from
+// one thread.
 class PrefsStore {
 public:
     // How hard to try before giving up on a busy or failing file.
@@ -43,6 +47,12 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // While `deferring` answers true, sets and deletes stay in memory (reads see them) and reach
+    // the file together at the next Commit, Save or close.
+    void DeferWritesWhile(std::function<bool()> deferring);
+    // Writes every change not yet in the file in one transaction. False when some value is still
+    // only in memory (as Save).
+    bool Commit();
     // Writes again any change an earlier failed write left in memory, then checkpoints the journal
     // into the database file. False when some value is still only in memory (including a store that
     // fell back to memory); true for a store that is in memory by request.
