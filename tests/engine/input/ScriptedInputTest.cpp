@@ -114,4 +114,58 @@ TEST_F(ScriptedInputTest, LoadsFromAFile) {
     EXPECT_TRUE(input().GetKey(KeyCode::Space));
 }
 
+TEST_F(ScriptedInputTest, HostileScriptsAreRefusedNamingTheFile) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    std::string big = R"({"events": [)";
+    while (big.size() < (5u << 20)) big += R"({"frame": 0, "type": "tap", "key": "w"},)";
+    big += R"({"frame": 0, "type": "tap", "key": "w"}]})";
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"events": [{"frame": 0, "type": "touchBegin", "finger": 4294967297, "position": [1, 2]}]})", "\"finger\" must be a whole number"},
+        {R"({"events": [{"frame": 0, "type": "pointerDown", "button": 4294967296}]})", "\"button\" must be 0, 1 or 2"},
+        {R"({"events": [{"frame": 0, "type": "pointerMove", "position": [1e300, 0]}]})", "\"position\" must be [x, y]"},
+        {R"({"events": [{"frame": 0, "type": "value", "control": "<Gamepad>/rightStick", "value": [0, -1e39]}]})", "needs a \"value\""},
+        {R"({"events": [{"frame": 18446744073709551615, "type": "tap", "key": "w"}]})", "\"frame\" must be a whole number"},
+        {R"({"events": [{"time": 1e999, "type": "tap", "key": "w"}]})", "is not valid JSON"},
+        {R"({"events": )" + deep, "nested deeper than 128 levels"},
+        {big, "larger than"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(script().LoadText(c.text, "hostile.json", error)) << c.why;
+        EXPECT_NE(error.find("scripted input file 'hostile.json'"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(script().eventCount(), 0u);
+    }
+}
+
+TEST_F(ScriptedInputTest, ManyEventsFireInFileOrderOncePerDueFrame) {
+    // Out of order in the file, time and frame events mixed: each fires once, in its frame,
+    // and events due in the same frame keep their file order.
+    std::string text = R"({"events": [)";
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        int finger = i % 4;
+        if (i % 2 == 0)
+            text += R"({"frame": )" + std::to_string((n - i) % 7) + R"(, "type": "touchBegin", "finger": )" + std::to_string(finger) +
+                    R"(, "position": [)" + std::to_string(i) + ", 0]},";
+        else
+            text += R"({"time": )" + std::to_string(((n - i) % 5) / 60.0) + R"(, "type": "touchMove", "finger": )" +
+                    std::to_string(finger) + R"(, "position": [)" + std::to_string(i) + ", 0]},";
+    }
+    text += R"({"frame": 9, "type": "tap", "key": "j"}]})";
+    Load(text);
+    EXPECT_EQ(script().eventCount(), static_cast<size_t>(n + 1));
+    Step(9);
+    EXPECT_FALSE(script().finished());
+    Step();
+    EXPECT_TRUE(input().GetKeyDown(KeyCode::J));
+    Step();
+    EXPECT_TRUE(script().finished());
+}
+
 }  // namespace

@@ -268,4 +268,60 @@ TEST(RemoteConfigValueViews, ReadAndRefuseTexts) {
     }
 }
 
+TEST_F(RemoteConfigServiceTest, ServerFilesBeyondTheLimitsAreRefusedNamingTheFile) {
+    testing_support::TempFolder dir;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    std::string big = "{";
+    for (int i = 0; big.size() < (5u << 20); ++i) big += "\"key" + std::to_string(i) + "\": \"" + std::string(40, 'v') + "\",";
+    big += "\"last\": 1}";
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"a": )" + deep, "nested deeper than 128 levels"},
+        {R"({"a": [1]})", "key 'a': expected a text, a number or a boolean"},
+        {R"({"a": 1e999})", "not valid JSON"},
+        {big, "larger than"},
+    };
+    const RemoteTable before = svc().ServerTable();
+    for (const auto& c : cases) {
+        const auto file = dir.path() / "remote.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_FALSE(svc().UseServerFile(file, error)) << c.why;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(svc().ServerTable(), before);
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, ALargeTableKeepsTheFileOrderAndAKeyGivenTwiceKeepsItsFirstPlace) {
+    testing_support::TempFolder dir;
+    const int n = 100000;
+    std::string text = "{";
+    for (int i = n - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    text += "\"k5\": \"again\", \"flag\": true, \"ratio\": 0.5}";
+    const auto file = dir.path() / "remote.json";
+    std::ofstream(file, std::ios::binary) << text;
+    std::string error;
+    ASSERT_TRUE(svc().UseServerFile(file, error)) << error;
+    RemoteTable table = svc().ServerTable();
+    ASSERT_EQ(table.size(), static_cast<size_t>(n + 2));
+    EXPECT_EQ(table.front(), (std::pair<std::string, std::string>{"k99999", "99999"}));
+    EXPECT_EQ(table[static_cast<size_t>(n - 1 - 5)], (std::pair<std::string, std::string>{"k5", "again"}));
+    EXPECT_EQ(table[static_cast<size_t>(n)], (std::pair<std::string, std::string>{"flag", "true"}));
+    EXPECT_EQ(table.back(), (std::pair<std::string, std::string>{"ratio", "0.5"}));
+
+    svc().SetLatency(0.0);
+    svc().Fetch(0.0, [&](RemoteTaskStatus) { svc().Activate(nullptr); });
+    Step(3);
+    ASSERT_EQ(svc().AllValues().size(), static_cast<size_t>(n + 2));
+    for (int i = 0; i < n; i += 997)
+        if (i != 5) EXPECT_EQ(svc().GetValue("k" + std::to_string(i)).LongValue(), i);
+    EXPECT_EQ(svc().GetValue("k5").StringValue(), "again");
+    EXPECT_TRUE(svc().GetValue("flag").BooleanValue());
+}
+
 }  // namespace

@@ -79,6 +79,53 @@ TEST(JsonUtility, RefusesNumbersBeyondTheFloatRange) {
     EXPECT_FLOAT_EQ(p.position.x, 3.4e38f);
 }
 
+TEST(JsonUtility, NumbersBeyondTheirFieldAndDeepTextAreRefusedAndTheRecordKept) {
+    struct Counters {
+        int coins = 5;
+        uint8_t level = 1;
+        float speed = 2.f;
+        engine::Vector3 at{1, 2, 3};
+        void VisitFields(engine::FieldVisitor& v) {
+            v.Field("coins", coins);
+            v.Field("level", level);
+            v.Field("speed", speed);
+            v.Field("at", at);
+        }
+    };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"coins":-2147483649})", "coins: -2147483649 is out of range"},
+        {R"({"coins":4294967297})", "coins: 4294967297 is out of range"},
+        {R"({"coins":18446744073709551615})", "coins: expected a whole number"},
+        {R"({"coins":1.5})", "coins: expected a whole number"},
+        {R"({"coins":1e300})", "coins: expected a whole number"},
+        {R"({"level":-1})", "level: -1 is out of range [0, 255]"},
+        {R"({"speed":1e300})", "speed: 1e+300 is out of range"},
+        {R"({"at":{"x":1e300,"y":0,"z":0}})", "at.x: number out of range"},
+        {R"({"speed":1e999})", "broken or truncated JSON"},
+        {R"({"coins":)" + deep, "nested deeper than 128 levels"},
+    };
+    for (const auto& c : cases) {
+        Counters r;
+        std::string error;
+        EXPECT_FALSE(engine::JsonUtility::FromJson(c.text, r, &error)) << c.why;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(r.coins, 5) << c.why;
+        EXPECT_EQ(r.level, 1) << c.why;
+        EXPECT_EQ(r.speed, 2.f) << c.why;
+    }
+    Counters r;
+    ASSERT_TRUE(engine::JsonUtility::FromJson(R"({"coins":2147483647,"level":255,"speed":-3.0e38})", r));
+    EXPECT_EQ(r.coins, 2147483647);
+    EXPECT_EQ(r.level, 255);
+    EXPECT_EQ(r.speed, -3.0e38f);
+}
+
 TEST(JsonUtility, SavesAtomicallyAndLoadsBack) {
     testing_support::TempFolder dir;
     Pose p;
