@@ -194,8 +194,11 @@ struct PrefsStore::Impl {
         lastError = "write: " + why;
         Close();
         bool ok = false;
+        // Opening reads the (fresh, empty) file into the cache; the cache's values are the ones kept.
+        KeyMap<Value> keep = cache;
         if (MoveAside()) {
             if (TryOpen() == OpenResult::Ok) {
+                cache = std::move(keep);
                 salvaged.clear();
                 dirty.clear();
                 wipePending = false;

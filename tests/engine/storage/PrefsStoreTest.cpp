@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -470,6 +471,148 @@ TEST(Prefs, SaveCheckpointsTheJournalIntoTheFile) {
     store.SetString("Name", "Tom");
     ASSERT_TRUE(store.Save());
     EXPECT_NE(ReadBytes(dir / PrefsStore::kFileName).find("Tom"), std::string::npos);
+}
+
+// Seeds a store of rollback-journal kind (as an older build or another tool leaves it) whose
+// index no longer matches its table: the quick check passes, the full check does not.
+std::string SeedCorruptIndex(const fs::path& file, int rows) {
+    {
+        RawConnection raw(file);
+        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, fval REAL, sval TEXT)");
+        for (int i = 0; i < rows; ++i)
+            raw.Exec(fmt::format("INSERT INTO prefs VALUES('Key{:02}', 1, {}, NULL, NULL)", i, i).c_str());
+        EXPECT_EQ(raw.Count("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"), 3);
+    }
+    std::string bytes = ReadBytes(file);
+    // The index's copy of one key, in its root page (page 3), renamed: its entry no longer
+    // points at a row of that key.
+    const size_t page = 4096 * 2;
+    size_t at = bytes.find("Key05", page);
+    EXPECT_TRUE(at != std::string::npos && at < page + 4096);
+    bytes[at + 2] = 'z';
+    WriteBytes(file, bytes);
+    RawConnection check(file);
+    EXPECT_EQ(check.Count("SELECT COUNT(*) FROM pragma_quick_check WHERE quick_check = 'ok'"), 1);
+    EXPECT_EQ(check.Count("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 0);
+    return bytes;
+}
+
+bool IntegrityOk(const fs::path& file) {
+    RawConnection check(file);
+    return check.Count("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'") == 1;
+}
+
+TEST(Prefs, ACorruptIndexIsRepairedAtOpenKeepingEveryReadableValue) {
+    TempFolder dir;
+    const fs::path file = dir / PrefsStore::kFileName;
+    const std::string seeded = SeedCorruptIndex(file, 20);
+    {
+        LogCapture log;
+        PrefsStore store(dir.Path());
+        ASSERT_FALSE(store.IsInMemory());
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(store.GetInt(fmt::format("Key{:02}", i), -1), i);
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Warning), 1);
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Error), 0);
+        EXPECT_TRUE(log.ContainsSubstring("Preference store " + file.string() + " is corrupt (integrity check: "));
+        EXPECT_TRUE(log.ContainsSubstring("started a fresh store with the 20 values that still read"));
+        store.SetInt("Key05", 50);
+        store.SetInt("Fresh", 1);
+        EXPECT_TRUE(store.Save());
+    }
+    const auto aside = CorruptSiblings(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), seeded) << "the file moved aside is the player's, byte for byte";
+    EXPECT_TRUE(IntegrityOk(file));
+    PrefsStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetInt("Key05"), 50);
+    EXPECT_EQ(reopened.GetInt("Key19"), 19);
+    EXPECT_EQ(reopened.GetInt("Fresh"), 1);
+    EXPECT_EQ(CorruptSiblings(dir.Path()).size(), 1u) << "the fresh store opens cleanly";
+}
+
+TEST(Prefs, CorruptionFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
+    struct Case {
+        const char* name;
+        bool deferred;  // the failing write is a deferred batch's commit
+    };
+    for (const Case c : {Case{"write-through", false}, Case{"deferred batch", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const fs::path file = dir / PrefsStore::kFileName;
+        PrefsStore store(dir.Path());
+        for (int i = 0; i < 20; ++i) store.SetInt(fmt::format("Key{:02}", i), i);
+        store.SetString("Name", "Tom");
+        {
+            // Another writer points the key index at the table's own pages.
+            RawConnection raw(file);
+            long long table = raw.Count("SELECT rootpage FROM sqlite_master WHERE name = 'prefs'");
+            long long version = raw.Count("PRAGMA schema_version");
+            ASSERT_EQ(raw.Exec("PRAGMA writable_schema = ON"), SQLITE_OK);
+            ASSERT_EQ(raw.Exec(fmt::format("UPDATE sqlite_master SET rootpage = {} WHERE name = 'sqlite_autoindex_prefs_1'", table).c_str()),
+                      SQLITE_OK);
+            ASSERT_EQ(raw.Exec(fmt::format("PRAGMA schema_version = {}", version + 1).c_str()), SQLITE_OK);
+        }
+        bool deferring = c.deferred;
+        store.DeferWritesWhile([&deferring] { return deferring; });
+        LogCapture log;
+        store.SetInt("Key03", 30);
+        store.DeleteKey("Key04");
+        store.SetInt("New", 1);
+        if (c.deferred) EXPECT_TRUE(store.Commit());
+        EXPECT_FALSE(store.IsInMemory());
+        EXPECT_EQ(log.CountAtLevel(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsSubstring("Preference store " + file.string() + " is corrupt (write: "));
+        EXPECT_TRUE(log.ContainsSubstring("moved it aside to "));
+        int asideFiles = 0;
+        for (const fs::path& p : CorruptSiblings(dir.Path()))
+            asideFiles += p.filename().string().find("-wal") == std::string::npos && p.filename().string().find("-shm") == std::string::npos;
+        EXPECT_EQ(asideFiles, 1);
+        store.SetInt("After", 2);
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(IntegrityOk(file));
+        PrefsStore reopened(dir.Path());
+        EXPECT_EQ(reopened.GetInt("Key03"), 30);
+        EXPECT_FALSE(reopened.HasKey("Key04"));
+        EXPECT_EQ(reopened.GetInt("Key19"), 19);
+        EXPECT_EQ(reopened.GetString("Name"), "Tom");
+        EXPECT_EQ(reopened.GetInt("New"), 1);
+        EXPECT_EQ(reopened.GetInt("After"), 2);
+    }
+}
+
+TEST(Prefs, DeferredWritesReachTheFileTogetherAtCommitSaveOrClose) {
+    struct Case {
+        const char* name;
+        void (*finish)(std::unique_ptr<PrefsStore>&);
+    };
+    const Case cases[] = {
+        {"commit", [](std::unique_ptr<PrefsStore>& s) { EXPECT_TRUE(s->Commit()); }},
+        {"save", [](std::unique_ptr<PrefsStore>& s) { EXPECT_TRUE(s->Save()); }},
+        {"close", [](std::unique_ptr<PrefsStore>& s) { s.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        auto store = std::make_unique<PrefsStore>(dir.Path());
+        store->SetInt("Doomed", 1);
+        bool deferring = true;
+        store->DeferWritesWhile([&deferring] { return deferring; });
+        for (int i = 0; i < 100; ++i) store->SetInt("Coins", i);
+        store->SetString("Name", "Tom");
+        store->DeleteKey("Doomed");
+        EXPECT_EQ(store->GetInt("Coins"), 99) << "reads see deferred values";
+        EXPECT_FALSE(store->HasKey("Doomed"));
+        {
+            RawConnection raw(dir / PrefsStore::kFileName);
+            EXPECT_EQ(raw.Count("SELECT COUNT(*) FROM prefs WHERE key = 'Coins'"), 0) << "nothing written before the commit";
+            EXPECT_EQ(raw.Count("SELECT COUNT(*) FROM prefs WHERE key = 'Doomed'"), 1);
+        }
+        c.finish(store);
+        RawConnection raw(dir / PrefsStore::kFileName);
+        EXPECT_EQ(raw.Count("SELECT ival FROM prefs WHERE key = 'Coins'"), 99);
+        EXPECT_EQ(raw.Count("SELECT COUNT(*) FROM prefs WHERE key = 'Name'"), 1);
+        EXPECT_EQ(raw.Count("SELECT COUNT(*) FROM prefs WHERE key = 'Doomed'"), 0);
+    }
 }
 
 }  // namespace
