@@ -1,7 +1,7 @@
 // Workload: readers of outside data at sizes far beyond what ships. A remote-configuration table
 // of 100,000 keys read from its file (keys kept in file order, looked up by key), and a
-// scripted-input file of 60,000 touch events over 60 frames (near the reader's size limit) loaded and
-// played to its end.
+// scripted-input file of 50,000 touch events, one per frame (near the reader's size limit), loaded
+// and played to its end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -51,13 +51,13 @@ void BM_RemoteTable100kKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoteTable100kKeys)->Unit(benchmark::kMillisecond);
 
-void BM_Scripted60kTouches(benchmark::State& state) {
+void BM_Scripted50kTouchesOnePerFrame(benchmark::State& state) {
     engine::Log::SetPrintLevel(engine::LogLevel::Off);
     BenchFolder dir;
     std::string text = R"({"events": [)";
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         if (i) text += ",";
-        text += R"({"frame":)" + std::to_string(i / 1000) + R"(,"type":")" + (i % 2 ? "touchMove" : "touchBegin") +
+        text += R"({"frame":)" + std::to_string(i) + R"(,"type":")" + (i % 2 ? "touchMove" : "touchBegin") +
                 R"(","finger":)" + std::to_string(i % 5) + R"(,"position":[)" + std::to_string(i % 1000) + ",10]}";
     }
     text += "]}";
@@ -72,7 +72,7 @@ void BM_Scripted60kTouches(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_Scripted60kTouches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scripted50kTouchesOnePerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
