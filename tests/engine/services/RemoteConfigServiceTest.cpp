@@ -319,7 +319,9 @@ TEST_F(RemoteConfigServiceTest, ALargeTableKeepsTheFileOrderAndAKeyGivenTwiceKee
     Step(3);
     ASSERT_EQ(svc().AllValues().size(), static_cast<size_t>(n + 2));
     for (int i = 0; i < n; i += 997)
-        if (i != 5) EXPECT_EQ(svc().GetValue("k" + std::to_string(i)).LongValue(), i);
+        if (i != 5) {
+            EXPECT_EQ(svc().GetValue("k" + std::to_string(i)).LongValue(), i);
+        }
     EXPECT_EQ(svc().GetValue("k5").StringValue(), "again");
     EXPECT_TRUE(svc().GetValue("flag").BooleanValue());
 }

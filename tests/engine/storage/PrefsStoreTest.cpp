@@ -558,7 +558,9 @@ TEST(Prefs, CorruptionFoundByAWriteMovesTheFileAsideAndKeepsEveryValue) {
         store.SetInt("Key03", 30);
         store.DeleteKey("Key04");
         store.SetInt("New", 1);
-        if (c.deferred) EXPECT_TRUE(store.Commit());
+        if (c.deferred) {
+            EXPECT_TRUE(store.Commit());
+        }
         EXPECT_FALSE(store.IsInMemory());
         EXPECT_EQ(log.CountAtLevel(LogLevel::Warning), 1);
         EXPECT_TRUE(log.ContainsSubstring("Preference store " + file.string() + " is corrupt (write: "));
