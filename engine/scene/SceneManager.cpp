@@ -58,10 +58,10 @@ Scene* SceneManager::CreateRuntimeScene(const std::string& name) {
     return s;
 }
 
-std::optional<std::filesystem::path> SceneManager::ScenePath(const std::string& name) const {
+std::optional<std::filesystem::path> SceneManager::ScenePath(const std::string& name) {
     std::string error;
     auto path = ContentPath(engine_.contentFolder() / "scenes", name, ".json", error);
-    if (!path) const_cast<SceneManager*>(this)->LoadFailed(name, "refusing the name: " + error);
+    if (!path) LoadFailed(name, "refusing the name: " + error);
     return path;
 }
 

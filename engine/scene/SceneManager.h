@@ -81,7 +81,7 @@ private:
     };
     bool LoadNow(const std::string& name, LoadSceneMode mode);
     // The scene's file inside the content's scene folder; nullopt (logged) for a name that leaves it.
-    std::optional<std::filesystem::path> ScenePath(const std::string& name) const;
+    std::optional<std::filesystem::path> ScenePath(const std::string& name);
     void LoadFailed(const std::string& name, const std::string& why);
     std::vector<std::string> loadFailures_;
     void UnloadNow(Scene* scene);
