@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the fuzz targets: each target is one function over the bytes of one input,
-// linked either to libFuzzer (the fuzz preset) or to the replay driver (every other preset).
+// linked either to libFuzzer (the fuzz preset) or, under its own name, into the one replay program
+// (every other preset).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
