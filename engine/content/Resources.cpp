@@ -130,6 +130,7 @@ Object* Resources::LoadImpl(const std::string& path, std::type_index type, bool 
         }
         asset->SetName(stem);
         asset->path_ = path;
+        asset->file_ = file;
         if (!asset->LoadFrom(file)) {
             Log::Error("Resources: '{}' could not be read as {}", file.string(), TypeRegistry::Of(type).shortName);
             return nullptr;

@@ -24,10 +24,13 @@ public:
     virtual bool LoadFrom(const std::filesystem::path& file) { return true; }
     // Asset kinds that need a file on disk say so; others resolve by name alone.
     virtual bool RequiresFile() const { return false; }
+    // The file found for it (any extension), or empty; pictures are read from it only when drawn.
+    const std::filesystem::path& file() const { return file_; }
 
 private:
     friend class Resources;
     std::string path_;
+    std::filesystem::path file_;
 };
 
 class Sprite : public Asset {};

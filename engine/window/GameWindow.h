@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FrameRenderer.h"
+
 namespace engine {
 
 class Engine;
@@ -22,8 +24,11 @@ public:
     bool PumpEvents();
     // Draws the current frame and shows it.
     void RenderAndPresent();
-    // Writes the last drawn frame as a PNG file.
+    // Writes the current frame as a PNG file (drawn again and read back, as only it is kept).
     bool SaveScreenshot(const std::filesystem::path& path);
+    // Whether the driver paces swaps to the display; otherwise callers sleep to their rate.
+    bool swapPaced() const;
+    const FrameRenderer::Stats& renderStats() const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace testing_support {
 
@@ -20,14 +21,16 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-GameRun RunGame(const std::string& args) {
+namespace {
+
+GameRun Run(const std::string& prefix, const std::string& args) {
     GameRun r;
     auto game = GameBinary();
     if (!std::filesystem::exists(game)) {
         r.output = "no game executable at " + game.string();
         return r;
     }
-    FILE* p = popen((Quote(game.string()) + " " + args + " 2>&1").c_str(), "r");
+    FILE* p = popen((prefix + Quote(game.string()) + " " + args + " 2>&1").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
@@ -35,6 +38,23 @@ GameRun RunGame(const std::string& args) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+}  // namespace
+
+GameRun RunGame(const std::string& args) { return Run("", args); }
+
+GameRun RunGameInWindow(const std::string& screen, const std::string& args) {
+    return Run("xvfb-run -a -s " + Quote("-screen 0 " + screen + "x24") + " ", args);
+}
+
+std::string WindowRunsUnavailable() {
+#if defined(__SANITIZE_ADDRESS__)
+    return "the software OpenGL driver is not built for the address sanitizer";
+#else
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return "no xvfb-run";
+    return {};
+#endif
 }
 
 int CountOccurrences(const std::string& text, const std::string& what) {

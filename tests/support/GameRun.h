@@ -18,6 +18,10 @@ std::filesystem::path GameBinary();
 std::string Quote(const std::string& arg);
 // Runs the game with `args` (already quoted where needed) and waits for it.
 GameRun RunGame(const std::string& args);
+// Runs the game under a virtual X server of the given size ("1280x720"), as RunGame does.
+GameRun RunGameInWindow(const std::string& screen, const std::string& args);
+// Why window runs cannot be tested here (the address sanitizer, no xvfb-run), or empty.
+std::string WindowRunsUnavailable();
 // How often `what` occurs in `text`.
 int CountOccurrences(const std::string& text, const std::string& what);
 

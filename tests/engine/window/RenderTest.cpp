@@ -1,0 +1,192 @@
+// Draws a fixture scene in a window under a virtual X server and reads the frame back by pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/PngReader.h"
+#include "engine/window/GameWindow.h"
+#include "support/EngineFixture.h"
+#include "support/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Quote;
+
+constexpr int kW = 320, kH = 240;
+
+// The camera of the fixture: at (0, 3, -6) looking down at the origin.
+const engine::Vector3 kEye{0, 3, -6};
+const float kPitch = std::atan2(3.f, 6.f) * engine::Mathf::Rad2Deg;
+
+const char* kScene = R"({ "objects": [
+  { "name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -6], "rotation": [PITCH, 0, 0],
+    "components": [ { "type": "Camera", "cullingMask": -17 } ] },
+  { "name": "Sun", "rotation": [90, 0, 0],
+    "components": [ { "type": "Light", "intensity": 0.8, "ambient": [0.3, 0.3, 0.3, 1] } ] },
+  { "name": "Floor", "components": [ { "type": "MeshRenderer", "primitive": "Plane", "color": "#808080" } ] },
+  { "name": "Red Box", "position": [0, 0.5, 0], "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },
+  { "name": "Hidden Box", "layer": "Water", "position": [-2, 0.5, 0],
+    "components": [ { "type": "MeshRenderer", "color": "#00FF00" } ] },
+  { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+    "children": [
+      { "name": "Half Bar", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [10, 200], "sizeDelta": [100, 20] },
+          { "type": "Image", "color": "#0000FF", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5 } ] },
+      { "name": "Quarter", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [130, 170], "sizeDelta": [60, 60] },
+          { "type": "Image", "color": "#FFFF00", "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 0,
+            "fillClockwise": true, "fillAmount": 0.25 } ] },
+      { "name": "Label", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [200, 180], "sizeDelta": [110, 40] },
+          { "type": "Text", "text": "Hi <color=#FF00FF>there</color>", "fontSize": 24, "color": "#000000" } ] },
+      { "name": "Mask", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [10, 130], "sizeDelta": [50, 30] },
+          { "type": "RectMask2D" } ],
+        "children": [ { "name": "Wide", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [0, 0], "sizeDelta": [150, 30] },
+          { "type": "Image", "color": "#FF00FF" } ] } ] },
+      { "name": "Picture", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [260, 120], "sizeDelta": [40, 40] },
+          { "type": "Image", "sprite": "@Sprites/checker" } ] } ] } ] })";
+
+struct Px {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!testing_support::WindowRunsUnavailable().empty()) return;
+        dir_ = new testing_support::TempFolder;
+        fs::path content = dir_->path() / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_directories(content / "resources" / "Sprites");
+        fs::copy_file(fs::path(CAT_CONTENT_DIR) / "layers.json", content / "layers.json");
+        std::string scene = kScene;
+        scene.replace(scene.find("PITCH"), 5, std::to_string(kPitch));
+        std::ofstream(content / "scenes" / "RenderFixture.json") << scene;
+        // 8x8: cyan on the top half, black below.
+        std::vector<unsigned char> px(8 * 8 * 4, 255);
+        for (int y = 4; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x) * 4] = px[size_t(y * 8 + x) * 4 + 1] = px[size_t(y * 8 + x) * 4 + 2] = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x) * 4] = 0;
+        engine::WritePng(content / "resources" / "Sprites" / "checker.png", 8, 8, px.data());
+        auto shot = dir_->path() / "frame.png";
+        run_ = new testing_support::GameRun(testing_support::RunGameInWindow(
+            std::to_string(kW) + "x" + std::to_string(kH),
+            "--frames 3 --screen " + std::to_string(kW) + "x" + std::to_string(kH) + " --content " +
+                Quote(content.string()) + " --scene RenderFixture --data-dir " + Quote((dir_->path() / "data").string()) +
+                " --screenshot " + Quote(shot.string())));
+        frame_ = new engine::Picture;
+        std::string error;
+        engine::ReadPng(shot, *frame_, error);
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete frame_;
+        delete dir_;
+        run_ = nullptr;
+        frame_ = nullptr;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        if (auto why = testing_support::WindowRunsUnavailable(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_EQ(run_->exitCode, 0) << run_->output;
+        ASSERT_EQ(frame_->width, kW) << run_->output;
+        ASSERT_EQ(frame_->height, kH);
+    }
+    // A pixel by screen coordinates with the origin at the bottom left.
+    static Px At(int x, int y) {
+        const unsigned char* p = &frame_->rgba[(size_t(kH - 1 - y) * kW + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Where a world point lands on the screen (origin bottom left).
+    static engine::Vector2 Project(engine::Vector3 world) {
+        auto view = engine::Matrix4x4::View(kEye, engine::Quaternion::Euler(kPitch, 0, 0));
+        auto proj = engine::Matrix4x4::Perspective(60.f, float(kW) / float(kH), 0.3f, 1000.f);
+        engine::Vector3 ndc = (proj * view).MultiplyPoint(world);
+        return {(ndc.x + 1) * 0.5f * kW, (ndc.y + 1) * 0.5f * kH};
+    }
+    static Px AtWorld(engine::Vector3 world) {
+        auto s = Project(world);
+        return At(int(s.x), int(s.y));
+    }
+    static int CountIn(int x0, int y0, int x1, int y1, bool (*fits)(Px)) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += fits(At(x, y));
+        return n;
+    }
+
+    static testing_support::TempFolder* dir_;
+    static testing_support::GameRun* run_;
+    static engine::Picture* frame_;
+};
+
+testing_support::TempFolder* RenderTest::dir_ = nullptr;
+testing_support::GameRun* RenderTest::run_ = nullptr;
+engine::Picture* RenderTest::frame_ = nullptr;
+
+TEST_F(RenderTest, TheRedBoxIsLitFromAboveOnItsGreyFloor) {
+    Px top = AtWorld({0, 1, 0}), front = AtWorld({0, 0.5f, -0.5f});
+    EXPECT_GT(top.r, 200) << "the lit top";
+    EXPECT_LT(top.g, 20);
+    EXPECT_LT(top.b, 20);
+    EXPECT_GT(front.r, 40) << "the side away from the light keeps the ambient";
+    EXPECT_LT(front.g, 20);
+    EXPECT_GT(top.r, front.r + 60) << "lit face brighter than the far one";
+    Px floor = AtWorld({2.5f, 0, -1});
+    EXPECT_NEAR(floor.r, floor.g, 2);
+    EXPECT_NEAR(floor.r, floor.b, 2);
+    EXPECT_NEAR(floor.r, int(128 * 1.1f), 6) << "grey times ambient 0.3 plus light 0.8";
+}
+
+TEST_F(RenderTest, ALayerLeftOutOfTheCullingMaskIsNotDrawn) {
+    Px hidden = AtWorld({-2, 0.5f, 0});
+    EXPECT_FALSE(hidden.g > 150 && hidden.r < 80) << "the box on the culled layer";
+    EXPECT_EQ(CountIn(0, 0, kW, kH, [](Px p) { return p.g > 200 && p.r < 60 && p.b < 60; }), 0);
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirFraction) {
+    auto blue = [](Px p) { return p.b > 200 && p.r < 40 && p.g < 40; };
+    EXPECT_TRUE(blue(At(30, 210))) << "left half of the bar";
+    EXPECT_FALSE(blue(At(90, 210))) << "right half stays empty";
+    auto yellow = [](Px p) { return p.r > 200 && p.g > 200 && p.b < 40; };
+    EXPECT_TRUE(yellow(At(145, 185))) << "clockwise from the bottom: the lower left quarter";
+    EXPECT_FALSE(yellow(At(175, 215))) << "upper right";
+    EXPECT_FALSE(yellow(At(145, 215))) << "upper left";
+    EXPECT_FALSE(yellow(At(175, 185))) << "lower right";
+}
+
+TEST_F(RenderTest, TextDrawsGlyphsInItsRectangleWithColourTags) {
+    int dark = CountIn(200, 180, 310, 220, [](Px p) { return p.r < 60 && p.g < 60 && p.b < 60; });
+    int tagged = CountIn(200, 180, 310, 220, [](Px p) { return p.r > 180 && p.b > 180 && p.g < 60; });
+    EXPECT_GT(dark, 20) << "black glyphs of the plain words";
+    EXPECT_GT(tagged, 20) << "magenta glyphs inside the colour tag";
+}
+
+TEST_F(RenderTest, AMaskCutsItsChildAtItsRectangle) {
+    auto magenta = [](Px p) { return p.r > 200 && p.b > 200 && p.g < 40; };
+    EXPECT_TRUE(magenta(At(30, 145)));
+    EXPECT_FALSE(magenta(At(100, 145))) << "outside the mask";
+}
+
+TEST_F(RenderTest, ASpriteIsDrawnAsItsPicture) {
+    Px upper = At(280, 150), lower = At(280, 128);
+    EXPECT_LT(upper.r, 40);
+    EXPECT_GT(upper.g, 200);
+    EXPECT_GT(upper.b, 200) << "cyan top half";
+    EXPECT_LT(lower.r + lower.g + lower.b, 60) << "black bottom half";
+}
+
+}  // namespace
