@@ -30,8 +30,8 @@ constexpr int64_t kMaxFrames = 24 * 60 * 60 * 60;
 const char* UsageText() {
     return "usage: game [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
-           "  --frames N          headless: run N frames (at most a day of frames)\n"
-           "  --seconds S         headless: run S simulated seconds (at most a day)\n"
+           "  --frames N          run N fixed frames (in a window too; at most a day of frames)\n"
+           "  --seconds S         run S simulated seconds of fixed frames (at most a day)\n"
            "  --data-dir DIR      folder for saved progress (default: the user's data folder)\n"
            "  --content DIR       content folder (default: the source tree's content/)\n"
            "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"

@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameInfo.h"
@@ -12,9 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
-#include "engine/haptics/GamepadRumbleBackend.h"
-#include "engine/haptics/HapticsSystem.h"
-#include "engine/haptics/SdlRumbleDevice.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMeshBakeTool.h"
 #include "engine/navigation/NavMeshSystem.h"
@@ -31,13 +31,11 @@ namespace {
 constexpr float kHeadlessFrame = 1.f / 60.f;
 constexpr int kHeadlessMemoryMb = 4096;
 
-// With a window, sound goes to the audio device and haptics to the first gamepad, when there
-// are any; otherwise both stay on the silent recorders.
-void UseDevices() {
+// With a window, sound goes to the audio device when there is one (the window gives the
+// haptics to the pad in use); otherwise sound stays on the silent recorder.
+void UseAudioDevice() {
     auto audio = std::make_unique<engine::SdlAudioBackend>();
     if (audio->Open()) engine::AudioSystem::Current().SetBackend(std::move(audio));
-    if (auto pad = engine::SdlRumbleDevice::OpenFirst())
-        engine::HapticsSystem::Current().SetBackend(std::make_unique<engine::GamepadRumbleBackend>(std::move(pad)));
 }
 
 void PrintSummary(engine::Engine& eng, int64_t frames) {
@@ -84,15 +82,28 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     return failed ? 1 : eng.exitCode();
 }
 
-// Real-clock frames until the window closes (or the frame or time limit, when given).
+// With --frames or --seconds a window run steps fixed frames, as a headless run does, so a
+// script gives the same summary in both; otherwise it runs on the real clock until the window
+// closes, paced to the target frame rate (sleeping where the driver does not pace swaps).
 int RunWindow(engine::Engine& eng, engine::GameWindow& window, const Options& o) {
+    using Clock = std::chrono::steady_clock;
+    const bool fixed = o.frames || o.seconds;
+    const double end = o.seconds ? *o.seconds - 1e-6 : 0.0;
     int64_t frames = 0;
+    auto next = Clock::now();
     while (!eng.quitRequested() && window.PumpEvents()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && eng.timeState().unscaledTime >= *o.seconds) break;
+        if (o.seconds && !o.frames && eng.timeState().unscaledTime >= end) break;
         eng.Step();
-        window.RenderAndPresent();
+        if (!window.minimised()) window.RenderAndPresent();
         ++frames;
+        if (fixed) continue;
+        int rate = engine::Application::targetFrameRate();
+        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / (rate > 0 ? rate : 60)));
+        next += period;
+        auto now = Clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else if (now - next > period * 4) next = now;  // far behind: start pacing afresh
     }
     if (!o.screenshot.empty() && !window.SaveScreenshot(o.screenshot)) return 1;
     PrintSummary(eng, frames);
@@ -153,10 +164,12 @@ int main(int argc, char** argv) {
         settings.screenWidth = 1280;
         settings.screenHeight = 720;
     }
-    // The window runs on the real clock; headless runs on fixed frames and a fixed wall clock.
-    settings.fixedFrameTime = headless ? kHeadlessFrame : 0.f;
+    // Headless runs, and window runs given --frames or --seconds, step fixed frames on a fixed
+    // wall clock; a window run without them is on the real clock.
+    const bool fixedSteps = headless || opts->frames || opts->seconds;
+    settings.fixedFrameTime = fixedSteps ? kHeadlessFrame : 0.f;
     engine::Engine eng(settings);
-    if (headless) eng.clock().SetUtc(1767225600);
+    if (fixedSteps) eng.clock().SetUtc(1767225600);
     if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
     if (opts->bakeNavMesh) return engine::NavMeshBakeTool::Main(opts->check);
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
@@ -189,11 +202,11 @@ int main(int argc, char** argv) {
     if (!headless) {
         engine::GameWindow window;
         if (window.Open(eng, settings.screenWidth, settings.screenHeight, GameName())) {
-            UseDevices();
+            UseAudioDevice();
             return RunWindow(eng, window, *opts);
         }
         engine::Log::Warning("Running headless instead");
-        eng.clock().SetUtc(1767225600);
+        if (!fixedSteps) eng.clock().SetUtc(1767225600);
         if (!opts->memoryMb) engine::DeviceInfo::Current().SetSystemMemorySize(kHeadlessMemoryMb);
     }
     return RunHeadless(eng, *opts);

@@ -58,7 +58,10 @@ bool DeviceState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !las
 
 float DeviceState::GetAxis(std::string_view name) const {
     // On a touch screen the first touch stands in for the mouse.
-    const Vector2 d = frameTouches_.empty() ? pointerDelta_ : frameTouches_.front().deltaPosition;
+    Vector2 d = frameTouches_.empty() ? pointerDelta_ : frameTouches_.front().deltaPosition;
+    // A tilted right stick turns the view as a drag of up to this many pixels a frame would.
+    constexpr float kStickDragPixels = 12.f;
+    d = d + rightStick_ * kStickDragPixels;
     if (name == "Mouse X") return d.x * axisSensitivity_;
     if (name == "Mouse Y") return d.y * axisSensitivity_;
     return 0.f;
@@ -80,6 +83,12 @@ bool DeviceState::anyKeyDown() const {
     for (int b = 0; b < 3; ++b)
         if (GetMouseButtonDown(b)) return true;
     return false;
+}
+
+void DeviceState::ShowWritesThisFrame() {
+    lastKeys_ = keys_;
+    lastMouse_ = mouse_;
+    lastPad_ = pad_;
 }
 
 void DeviceState::BeginFrame() {

@@ -68,6 +68,8 @@ public:
 
     // The frame's input step: edges since the previous frame.
     void BeginFrame();
+    // Takes buttons and keys written since BeginFrame into this frame's view (edges included).
+    void ShowWritesThisFrame();
 
 private:
     std::unordered_map<int, bool> keys_, lastKeys_, prevKeys_;

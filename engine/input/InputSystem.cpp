@@ -22,6 +22,8 @@ void InputSystem::Register(InputActionMap& map, const std::shared_ptr<int>& aliv
 
 void InputSystem::Update() {
     onFeedDevices.Raise(engine_.input());
+    // What the on-screen controls just wrote counts in this frame, so a press acts at once.
+    engine_.input().ShowWritesThisFrame();
     const double time = engine_.timeState().unscaledTime;
     auto snapshot = maps_;
     for (auto& e : snapshot) {

@@ -12,8 +12,8 @@ namespace engine {
 // into the device state at the start of each input step.
 //
 // `screenPosition` is the area's centre in screen pixels (origin bottom left, y up) and `size`
-// its width and height. Sticks are read in the same step; a written button shows in the
-// device state's frame view from the next frame on, as any device event arriving mid-frame.
+// its width and height. What it writes counts in the same frame: sticks are read in that step
+// and a written button shows in the frame view at once, so its action runs in the frame of the press.
 class OnScreenControl : public Behaviour {
 public:
     std::string controlPath;

@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/window/KeyMap.h"
+#include "engine/window/DeviceEvents.h"
 
 namespace engine {
 
@@ -21,12 +21,14 @@ struct GameWindow::Impl {
     SDL_GLContext gl = nullptr;
     bool videoInit = false;
     FrameRenderer renderer;
+    std::unique_ptr<DeviceEvents> devices;
     bool vsync = false;
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
 
 GameWindow::~GameWindow() {
+    impl_->devices.reset();
     if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,56 +61,32 @@ bool GameWindow::Open(Engine& engine, int width, int height, const std::string& 
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!impl_->renderer.Init()) return false;
     impl_->vsync = SDL_GL_SetSwapInterval(1) == 0;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-    engine.SetScreen(w, h, engine.screenDpi());
+    impl_->devices = std::make_unique<DeviceEvents>(engine);
+    UpdateScale();
+    impl_->devices->OpenControllers();
     return true;
 }
 
+void GameWindow::UpdateScale() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &pw, &ph);
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    if (pw > 0 && ph > 0) impl_->engine->SetScreen(pw, ph, impl_->engine->screenDpi());
+    if (ww > 0 && wh > 0) impl_->devices->SetPixelScale(float(pw) / float(ww), float(ph) / float(wh));
+}
+
 bool GameWindow::PumpEvents() {
-    Engine& e = *impl_->engine;
-    DeviceState& dev = e.input();
+    if (!impl_->devices) return false;
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                KeyCode k = KeyFromSdl(ev.key.keysym.sym);
-                if (k != KeyCode::None) dev.SetKey(k, ev.type == SDL_KEYDOWN);
-                break;
-            }
-            case SDL_MOUSEMOTION: dev.SetPointerPosition({float(ev.motion.x), float(e.screenHeight() - ev.motion.y)}); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                dev.SetPointerPosition({float(ev.button.x), float(e.screenHeight() - ev.button.y)});
-                dev.SetMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-                dev.SetTouch(static_cast<int>(ev.tfinger.fingerId),
-                             {ev.tfinger.x * e.screenWidth(), (1.f - ev.tfinger.y) * e.screenHeight()});
-                break;
-            case SDL_FINGERUP: dev.EndTouch(static_cast<int>(ev.tfinger.fingerId)); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-                    e.SetScreen(w, h, e.screenDpi());
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    e.SetApplicationFocus(true);
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    e.SetApplicationFocus(false);
-                }
-                break;
-            default: break;
-        }
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScale();
+        if (!impl_->devices->Handle(ev)) open = false;
     }
     return open;
 }
+
+bool GameWindow::minimised() const { return impl_->devices && impl_->devices->minimised(); }
 
 void GameWindow::RenderAndPresent() {
     if (!impl_->window) return;

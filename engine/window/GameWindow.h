@@ -9,8 +9,8 @@ namespace engine {
 
 class Engine;
 
-// The desktop window: an SDL2 window with an OpenGL context. It feeds keyboard, mouse and
-// touch events into the engine's device state and draws the scene and the UI each frame.
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context. Its device events go to
+// the engine's device state; a frame renderer draws the scene and the UI each frame.
 class GameWindow {
 public:
     GameWindow();
@@ -22,6 +22,8 @@ public:
     bool Open(Engine& engine, int width, int height, const std::string& title);
     // Reads pending events into the device state; false once the window was asked to close.
     bool PumpEvents();
+    // While minimised nothing is shown, so callers need not draw.
+    bool minimised() const;
     // Draws the current frame and shows it.
     void RenderAndPresent();
     // Writes the current frame as a PNG file (drawn again and read back, as only it is kept).
@@ -31,6 +33,7 @@ public:
     const FrameRenderer::Stats& renderStats() const;
 
 private:
+    void UpdateScale();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

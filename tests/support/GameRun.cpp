@@ -44,6 +44,8 @@ GameRun Run(const std::string& prefix, const std::string& args) {
 
 GameRun RunGame(const std::string& args) { return Run("", args); }
 
+GameRun RunGameWith(const std::string& prefix, const std::string& args) { return Run(prefix, args); }
+
 GameRun RunGameInWindow(const std::string& screen, const std::string& args) {
     return Run("xvfb-run -a -s " + Quote("-screen 0 " + screen + "x24") + " ", args);
 }

@@ -18,6 +18,8 @@ std::filesystem::path GameBinary();
 std::string Quote(const std::string& arg);
 // Runs the game with `args` (already quoted where needed) and waits for it.
 GameRun RunGame(const std::string& args);
+// Runs the game behind a command prefix ("env -u DISPLAY ", ending in a space).
+GameRun RunGameWith(const std::string& prefix, const std::string& args);
 // Runs the game under a virtual X server of the given size ("1280x720"), as RunGame does.
 GameRun RunGameInWindow(const std::string& screen, const std::string& args);
 // Why window runs cannot be tested here (the address sanitizer, no xvfb-run), or empty.
