@@ -1,0 +1,83 @@
+// Workload: the town (BaseScene with its display) at 1280x720, one frame per iteration: headless
+// (the engine step alone) and in a window (step, draw and swap; run it under a virtual X
+// server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_window).
+// Counters: draw calls and scene objects per frame; frames per second on the real clock.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "engine/window/GameWindow.h"
+
+namespace {
+
+engine::EngineSettings TownSettings(const std::filesystem::path& data) {
+    engine::EngineSettings s;
+    s.screenWidth = 1280;
+    s.screenHeight = 720;
+    s.dataFolder = data;
+    return s;
+}
+
+std::filesystem::path FreshDataFolder(const char* name) {
+    auto p = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+void LoadTown(engine::Engine& eng) {
+    engine::Prefs::Store();
+    engine::SceneManager::LoadScene("BaseScene");
+    for (int i = 0; i < 120; ++i) eng.Step();  // past the start-up
+}
+
+void BM_TownFrameHeadless(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Off);
+    auto data = FreshDataFolder("cat-bench-headless");
+    {
+        engine::Engine eng(TownSettings(data));
+        LoadTown(eng);
+        for (auto _ : state) eng.Step();
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_TownFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TownFrameInWindow(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Off);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    auto data = FreshDataFolder("cat-bench-window");
+    {
+        engine::Engine eng(TownSettings(data));
+        LoadTown(eng);
+        engine::GameWindow window;
+        if (!window.Open(eng, 1280, 720, "bench")) {
+            state.SkipWithError("no window");
+            return;
+        }
+        for (auto _ : state) {
+            window.PumpEvents();
+            eng.Step();
+            window.RenderAndPresent();
+        }
+        state.counters["drawCalls"] = window.renderStats().drawCalls;
+        state.counters["sceneObjects"] = window.renderStats().sceneObjects;
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_TownFrameInWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Writes the game's small pictures as PNG files under content/resources.
+
+Surfaces (Textures/): wood, brick, roof, grass, road and a fur pattern per skin, drawn in
+light greys and soft colours so that a material's colour still tints them. Icons (Sprites/):
+the display's buttons, chests, coins, experience bar and tutorial hints, and the faces of the
+chat lines, mostly white shapes on transparency, tinted by their images. Uses the standard
+library only; run it again after changing a drawing.
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "resources")
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in 0..255, y from the top."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            rows += bytes((clamp(r), clamp(g), clamp(b), clamp(a)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def noise(seed, size):
+    rnd = random.Random(seed)
+    return [[rnd.random() for _ in range(size)] for _ in range(size)]
+
+
+# Surfaces: 64x64, repeating.
+def wood(x, y):
+    grain = 0.5 + 0.5 * math.sin((x + 3 * math.sin(y / 9.0)) * 0.9)
+    plank = 0.82 if (y // 16) % 2 else 1.0
+    seam = 0.6 if y % 16 == 0 else 1.0
+    v = (200 + 40 * grain) * plank * seam
+    return v, v * 0.92, v * 0.84, 255
+
+
+def brick(x, y):
+    row = y // 8
+    off = 8 if row % 2 else 0
+    mortar = y % 8 == 0 or (x + off) % 16 == 0
+    if mortar:
+        return 235, 235, 230, 255
+    shade = 200 + 30 * ((row * 7 + (x + off) // 16 * 3) % 5) / 4
+    return shade, shade * 0.96, shade * 0.94, 255
+
+
+def roof(x, y):
+    row = y // 8
+    tile = (x + (4 if row % 2 else 0)) % 8
+    v = 235 - 6 * (y % 8) - (25 if tile == 0 else 0)
+    return v, v, v, 255
+
+
+GRASS = noise(7, 64)
+
+
+def grass(x, y):
+    v = 215 + 40 * GRASS[y][x]
+    blade = 0.9 if (x * 7 + y * 3) % 11 == 0 else 1.0
+    return v * 0.95 * blade, v * blade, v * 0.9 * blade, 255
+
+
+ROAD = noise(11, 64)
+
+
+def road(x, y):
+    v = 205 + 35 * ROAD[y][x]
+    stripe = 30 <= x < 34 and (y // 8) % 2 == 0
+    return (250, 250, 240, 255) if stripe else (v, v, v, 255)
+
+
+def fur(pattern):
+    def draw(x, y):
+        if pattern == "stripes":
+            v = 255 if (x + y // 2) % 16 < 9 else 185
+        elif pattern == "spots":
+            cx, cy = (x // 16) * 16 + 8, (y // 16) * 16 + 8
+            v = 175 if (x - cx) ** 2 + (y - cy) ** 2 < 20 else 255
+        elif pattern == "patches":
+            v = 255 if (x // 24 + y // 20) % 2 else 200
+        else:  # soft
+            v = 240 + 15 * math.sin(x * 0.8) * math.sin(y * 0.5)
+        return v, v, v, 255
+    return draw
+
+
+# Icons: 64x64 white shapes on transparency (the images tint them).
+def disc(cx, cy, r, soft=1.5):
+    def a(x, y):
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        return max(0.0, min(1.0, (r - d) / soft + 0.5))
+    return a
+
+
+def icon(shape, inner=None, rim=0.78):
+    """A shape's alpha with an optional darker inner mark."""
+    def draw(x, y):
+        a = shape(x, y)
+        v = 255
+        if inner and inner(x, y) > 0.5:
+            v = 255 * rim
+        return v, v, v, 255 * a
+    return draw
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def a(x, y):
+        px, py = x + 0.5, y + 0.5
+        dx = max(x0 + r - px, 0, px - (x1 - r))
+        dy = max(y0 + r - py, 0, py - (y1 - r))
+        d = math.hypot(dx, dy)
+        return max(0.0, min(1.0, r - d + 0.5))
+    return a
+
+
+def union(*shapes):
+    return lambda x, y: max(s(x, y) for s in shapes)
+
+
+def ring(cx, cy, r0, r1):
+    outer, inner = disc(cx, cy, r1), disc(cx, cy, r0)
+    return lambda x, y: outer(x, y) * (1 - inner(x, y))
+
+
+def gear(x, y):
+    px, py = x + 0.5 - 32, y + 0.5 - 32
+    ang = math.atan2(py, px)
+    r = 22 + (5 if math.cos(ang * 8) > 0.3 else 0)
+    d = math.hypot(px, py)
+    return max(0.0, min(1.0, r - d + 0.5)) * (0.0 if d < 8 else 1.0)
+
+
+def cart(x, y):
+    body = rounded_rect(14, 18, 52, 40, 4)(x, y)
+    handle = rounded_rect(6, 14, 18, 19, 2)(x, y)
+    wheels = max(disc(22, 50, 5)(x, y), disc(44, 50, 5)(x, y))
+    return max(body, handle, wheels)
+
+
+def chest(x, y):
+    return rounded_rect(8, 18, 56, 54, 5)(x, y)
+
+
+def chest_band(x, y):
+    return 1.0 if 32 <= y < 36 or (28 <= x < 36 and 30 <= y < 42) else 0.0
+
+
+def star(x, y):
+    px, py = x + 0.5 - 32, 32 - (y + 0.5)
+    ang = math.atan2(py, px) - math.pi / 2
+    k = (ang % (2 * math.pi / 5)) / (2 * math.pi / 5)
+    r = 12 + 16 * abs(1 - 2 * k) ** 1.8
+    return max(0.0, min(1.0, r - math.hypot(px, py) + 0.5))
+
+
+def hand(x, y):
+    return max(disc(32, 40, 14)(x, y), rounded_rect(26, 8, 38, 40, 6)(x, y))
+
+
+def arrows(x, y):
+    px, py = x + 0.5 - 32, y + 0.5 - 32
+    cross = (abs(px) < 4 and abs(py) < 24) or (abs(py) < 4 and abs(px) < 24)
+    tips = any(abs(px - sx * 18) + abs(py - sy * 18) < 8 for sx, sy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+    return 1.0 if cross or tips else 0.0
+
+
+def bubble(x, y):
+    body = rounded_rect(4, 6, 60, 46, 10)(x, y)
+    tail = 1.0 if 46 <= y < 58 and 14 <= x < 14 + (58 - y) else 0.0
+    return max(body, tail)
+
+
+def face(kind):
+    """A round face with ears or hat by kind, for the chat lines."""
+    head = disc(32, 36, 20)
+    extras = {
+        "Dog": union(rounded_rect(8, 16, 18, 40, 5), rounded_rect(46, 16, 56, 40, 5)),
+        "DogPolice": union(rounded_rect(14, 6, 50, 18, 3), rounded_rect(8, 18, 18, 40, 5), rounded_rect(46, 18, 56, 40, 5)),
+        "Cow": union(disc(12, 20, 6), disc(52, 20, 6)),
+        "Chef": union(disc(24, 10, 8), disc(40, 10, 8), rounded_rect(20, 10, 44, 20, 2)),
+        "Clown": union(disc(12, 30, 8), disc(52, 30, 8)),
+        "Owner": rounded_rect(12, 12, 52, 22, 4),
+    }.get(kind)
+    shape = union(head, extras) if extras else head
+    eyes = union(disc(25, 34, 3), disc(39, 34, 3), rounded_rect(26, 44, 38, 47, 1.5))
+    return icon(shape, eyes, rim=0.35)
+
+
+def transparent(x, y):
+    return 0, 0, 0, 0
+
+
+def main():
+    surfaces = {
+        "Textures/Wood": wood,
+        "Textures/Brick": brick,
+        "Textures/Roof": roof,
+        "Textures/Grass": grass,
+        "Textures/Road": road,
+        "Textures/Fur_Default": fur("soft"),
+        "Textures/Fur_Stripes": fur("stripes"),
+        "Textures/Fur_Spots": fur("spots"),
+        "Textures/Fur_Patches": fur("patches"),
+    }
+    icons = {
+        "Sprites/HUD/coin": icon(disc(32, 32, 28), ring(32, 32, 18, 22)),
+        "Sprites/HUD/btn_shop": icon(cart),
+        "Sprites/HUD/btn_setting": icon(gear),
+        "Sprites/HUD/chest_normal": icon(chest, chest_band),
+        "Sprites/HUD/chest_silver": icon(chest, chest_band, rim=0.65),
+        "Sprites/HUD/chest_gold": icon(chest, chest_band, rim=0.55),
+        "Sprites/HUD/star_exp": icon(star),
+        "Sprites/HUD/level_badge": icon(disc(32, 32, 29), ring(32, 32, 24, 27)),
+        "Sprites/HUD/exp_back": icon(rounded_rect(0, 8, 64, 56, 10)),
+        "Sprites/HUD/exp_fill": icon(rounded_rect(0, 12, 64, 52, 8)),
+        "Sprites/HUD/chat_bubble": icon(bubble),
+        "Sprites/HUD/tut_drag": icon(arrows),
+        "Sprites/HUD/tut_attack": icon(hand),
+        "Sprites/Talk/Null": transparent,
+    }
+    for kind in ("Owner", "Dog", "DogPolice", "Cow", "Clown", "Chef"):
+        icons["Sprites/Talk/" + kind] = face(kind)
+    for name, draw in {**surfaces, **icons}.items():
+        write_png(os.path.join(ROOT, name + ".png"), 64, 64, draw)
+        print("wrote", name + ".png")
+
+
+if __name__ == "__main__":
+    main()
