@@ -90,6 +90,7 @@ int RunWindow(engine::Engine& eng, engine::GameWindow& window, const Options& o)
     const bool fixed = o.frames || o.seconds;
     const double end = o.seconds ? *o.seconds - 1e-6 : 0.0;
     int64_t frames = 0;
+    if (fixed) window.SetSwapPacing(false);
     auto next = Clock::now();
     while (!eng.quitRequested() && window.PumpEvents()) {
         if (o.frames && frames >= *o.frames) break;

@@ -22,7 +22,6 @@ struct GameWindow::Impl {
     bool videoInit = false;
     FrameRenderer renderer;
     std::unique_ptr<DeviceEvents> devices;
-    bool vsync = false;
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -60,7 +59,7 @@ bool GameWindow::Open(Engine& engine, int width, int height, const std::string& 
     Log::Info("OpenGL {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!impl_->renderer.Init()) return false;
-    impl_->vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_GL_SetSwapInterval(1);
     impl_->devices = std::make_unique<DeviceEvents>(engine);
     UpdateScale();
     impl_->devices->OpenControllers();
@@ -97,7 +96,10 @@ void GameWindow::RenderAndPresent() {
 
 const FrameRenderer::Stats& GameWindow::renderStats() const { return impl_->renderer.stats(); }
 
-bool GameWindow::swapPaced() const { return impl_->vsync; }
+void GameWindow::SetSwapPacing(bool paced) {
+    // A refused interval is fine: the caller paces frames by the clock as well.
+    if (impl_->window) SDL_GL_SetSwapInterval(paced ? 1 : 0);
+}
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& path) {
     if (!impl_->window) {

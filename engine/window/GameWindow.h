@@ -28,8 +28,8 @@ public:
     void RenderAndPresent();
     // Writes the current frame as a PNG file (drawn again and read back, as only it is kept).
     bool SaveScreenshot(const std::filesystem::path& path);
-    // Whether the driver paces swaps to the display; otherwise callers sleep to their rate.
-    bool swapPaced() const;
+    // Fixed-step runs need not wait for the display between frames.
+    void SetSwapPacing(bool paced);
     const FrameRenderer::Stats& renderStats() const;
 
 private:
