@@ -26,7 +26,10 @@ const char* kScene = R"({ "objects": [
     "components": [ { "type": "Camera", "cullingMask": -17 } ] },
   { "name": "Sun", "rotation": [90, 0, 0],
     "components": [ { "type": "Light", "intensity": 0.8, "ambient": [0.3, 0.3, 0.3, 1] } ] },
-  { "name": "Floor", "components": [ { "type": "MeshRenderer", "primitive": "Plane", "color": "#808080" } ] },
+  { "name": "Floor", "components": [ { "type": "MeshRenderer", "primitive": "Plane", "color": "#808080" },
+                                     { "type": "BoxCollider", "center": [0, -0.05, 0], "size": [10, 0.1, 10] } ] },
+  { "name": "Player", "tag": "Player", "position": [2, 1.2, 1.5],
+    "components": [ { "type": "MeshRenderer", "primitive": "Sphere", "color": "#FFFFFF" } ] },
   { "name": "Red Box", "position": [0, 0.5, 0], "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },
   { "name": "Hidden Box", "layer": "Water", "position": [-2, 0.5, 0],
     "components": [ { "type": "MeshRenderer", "color": "#00FF00" } ] },
@@ -56,7 +59,11 @@ const char* kScene = R"({ "objects": [
       { "name": "Picture", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
             "anchoredPosition": [260, 120], "sizeDelta": [40, 40] },
-          { "type": "Image", "sprite": "@Sprites/checker" } ] } ] } ] })";
+          { "type": "Image", "sprite": "@Sprites/checker" } ] },
+      { "name": "Broken Picture", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [260, 70], "sizeDelta": [40, 40] },
+          { "type": "Image", "sprite": "@Sprites/broken", "color": "#FF8000" } ] } ] } ] })";
 
 struct Px {
     int r, g, b;
@@ -81,6 +88,7 @@ protected:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x) * 4] = 0;
         engine::WritePng(content / "resources" / "Sprites" / "checker.png", 8, 8, px.data());
+        std::ofstream(content / "resources" / "Sprites" / "broken.png") << "\x89PNG but not really";
         auto shot = dir_->path() / "frame.png";
         run_ = new testing_support::GameRun(testing_support::RunGameInWindow(
             std::to_string(kW) + "x" + std::to_string(kH),
@@ -151,6 +159,12 @@ TEST_F(RenderTest, TheRedBoxIsLitFromAboveOnItsGreyFloor) {
     EXPECT_NEAR(floor.r, int(128 * 1.1f), 6) << "grey times ambient 0.3 plus light 0.8";
 }
 
+TEST_F(RenderTest, APlayerInTheAirCastsABlobShadowOnTheGroundBelow) {
+    Px shadow = AtWorld({2, 0, 1.5f}), floor = AtWorld({-2.5f, 0, 1.5f});
+    EXPECT_NEAR(shadow.r, shadow.b, 3) << "a grey shadow";
+    EXPECT_LT(shadow.r, floor.r - 25) << "darker than the lit floor beside it";
+}
+
 TEST_F(RenderTest, ALayerLeftOutOfTheCullingMaskIsNotDrawn) {
     Px hidden = AtWorld({-2, 0.5f, 0});
     EXPECT_FALSE(hidden.g > 150 && hidden.r < 80) << "the box on the culled layer";
@@ -187,6 +201,17 @@ TEST_F(RenderTest, ASpriteIsDrawnAsItsPicture) {
     EXPECT_GT(upper.g, 200);
     EXPECT_GT(upper.b, 200) << "cyan top half";
     EXPECT_LT(lower.r + lower.g + lower.b, 60) << "black bottom half";
+}
+
+TEST_F(RenderTest, ABrokenPictureIsReportedAndItsImageDrawnInItsColour) {
+    EXPECT_NE(run_->output.find("Picture " + (dir_->path() / "content" / "resources" / "Sprites" / "broken.png").string() +
+                                " could not be read"),
+              std::string::npos)
+        << run_->output;
+    Px p = At(280, 90);
+    EXPECT_GT(p.r, 240);
+    EXPECT_NEAR(p.g, 128, 3);
+    EXPECT_LT(p.b, 10);
 }
 
 }  // namespace
