@@ -11,6 +11,9 @@ void Material::VisitFields(FieldVisitor& v) {
     Asset::VisitFields(v);
     v.Field("shader", shader);
     v.Field("color", color);
+    v.Field("mainTexture", mainTexture);
+    v.Field("mainTextureScale", mainTextureScale);
+    v.Field("mainTextureOffset", mainTextureOffset);
 }
 
 bool Material::LoadFrom(const std::filesystem::path& file) {
@@ -25,6 +28,9 @@ bool Material::LoadFrom(const std::filesystem::path& file) {
         shader.clear();
         color = Color::white();
         hasColor = false;
+        mainTexture = nullptr;
+        mainTextureScale = {1.f, 1.f};
+        mainTextureOffset = {0.f, 0.f};
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -35,13 +36,17 @@ private:
 
 class Sprite : public Asset {};
 class Texture : public Asset {};
-// A surface: content/resources/Materials/<name>.json, {"shader": "...", "color": [r, g, b, a]}.
-// Without a file it is a name only.
+// A surface: content/resources/Materials/<name>.json, {"shader": "...", "color": [r, g, b, a],
+// "mainTexture": "@Textures/...", "mainTextureScale": [x, y], "mainTextureOffset": [x, y]}.
+// Without a file it is a name only. The main texture is the "_MainTex" property.
 class Material : public Asset {
 public:
     std::string shader;
     Color color = Color::white();
     bool hasColor = false;  // the file gives a colour
+    Ref<Texture> mainTexture;
+    Vector2 mainTextureScale{1.f, 1.f};
+    Vector2 mainTextureOffset{0.f, 0.f};
 
     bool LoadFrom(const std::filesystem::path& file) override;
     void VisitFields(FieldVisitor& v) override;

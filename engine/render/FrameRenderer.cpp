@@ -157,7 +157,8 @@ struct MeshBuilder {
 void AddBox(MeshBuilder& m, Vector3 h) {
     const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& n : normals) {
-        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        // Side faces run their first texture axis round the box and the second up it.
+        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3::Cross({0, 1, 0}, n);
         Vector3 w = Vector3::Cross(n, u);
         auto at = [&](float s, float t) {
             Vector3 p{(n.x + u.x * s + w.x * t) * h.x, (n.y + u.y * s + w.y * t) * h.y, (n.z + u.z * s + w.z * t) * h.z};
@@ -264,7 +265,9 @@ GLuint MakeTexture(int w, int h, const unsigned char* rgba, bool smooth) {
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    // Mipmaps keep repeated surfaces from shimmering in the distance.
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -452,6 +455,7 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
 
     struct Item {
         Renderer* r;
+        const Material* material;
         Matrix4x4 model;
         Color color;
         float depth;
@@ -463,7 +467,7 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         int layer = r->gameObject()->layer();
         if (layer >= 0 && layer < 32 && !((unsigned(mask) >> unsigned(layer)) & 1u)) continue;
         Transform* t = r->transform();
-        Item it{r, Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
+        Item it{r, r->material.Get(), Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
                 (t->position() - eye).sqrMagnitude()};
         (it.color.a < 0.999f ? blended : opaque).push_back(it);
     }
@@ -474,8 +478,14 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         glUniformMatrix4fv(uMVP, 1, GL_FALSE, mvp.m);
         glUniformMatrix4fv(uNormalMat, 1, GL_FALSE, normal.m);
         glUniform4f(uColor, it.color.r, it.color.g, it.color.b, it.color.a);
-        glUniform4f(uTexST, 1, 1, 0, 0);
-        glBindTexture(GL_TEXTURE_2D, white);
+        // The material's main texture, scaled and offset, times its colour.
+        if (const Material* m = it.material; m && m->mainTexture) {
+            glUniform4f(uTexST, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
+            glBindTexture(GL_TEXTURE_2D, Picture(m->mainTexture.Get()));
+        } else {
+            glUniform4f(uTexST, 1, 1, 0, 0);
+            glBindTexture(GL_TEXTURE_2D, white);
+        }
         // A mirroring scale turns the triangles over.
         glFrontFace(it.model.determinant() < 0 ? GL_CCW : GL_CW);
         const GpuMesh& mesh = meshes[std::clamp(int(it.r->primitive), 0, 5)];

@@ -15,8 +15,23 @@ protected:
         WriteContent("resources/Materials/Fur.json", R"({"shader": "Toon", "color": "#FF8000"})");
         WriteContent("resources/Materials/Plain.json", R"({"shader": "Unlit"})");
         WriteContent("resources/Materials/Broken.json", R"({"shader": "Toon", "colour": [1, 0, 0]})");
+        WriteContent("resources/Materials/Wood.json",
+                     R"({"shader": "Lit", "mainTexture": "@Textures/Wood", "mainTextureScale": [2, 3], "mainTextureOffset": [0.5, 0]})");
+        WriteContent("resources/Textures/Wood.png", "not decoded until drawn");
     }
 };
+
+TEST_F(MaterialTest, AMainTextureWithScaleAndOffsetIsKeptByNameWithItsFileUnread) {
+    Material* m = Resources::Load<Material>("Materials/Wood");
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->mainTexture.Get(), nullptr);
+    EXPECT_EQ(m->mainTexture->path(), "Textures/Wood");
+    EXPECT_EQ(m->mainTexture->file().filename(), "Wood.png");
+    EXPECT_EQ(m->mainTextureScale, (Vector2{2, 3}));
+    EXPECT_EQ(m->mainTextureOffset, (Vector2{0.5f, 0}));
+    EXPECT_FALSE(m->hasColor) << "the renderer's colour still tints the texture";
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Error) + log().CountAtLevel(LogLevel::Warning), 0);
+}
 
 TEST_F(MaterialTest, AMaterialFileGivesItsShaderAndColour) {
     Material* m = Resources::Load<Material>("Materials/Fur");

@@ -31,6 +31,8 @@ const char* kScene = R"({ "objects": [
   { "name": "Player", "tag": "Player", "position": [2, 1.2, 1.5],
     "components": [ { "type": "MeshRenderer", "primitive": "Sphere", "color": "#FFFFFF" } ] },
   { "name": "Red Box", "position": [0, 0.5, 0], "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },
+  { "name": "Textured Quad", "position": [-2.5, 0.01, -2.5], "rotation": [90, 0, 0],
+    "components": [ { "type": "MeshRenderer", "primitive": "Quad", "size": [1.2, 1.2, 1], "material": "@Materials/Checker" } ] },
   { "name": "Hidden Box", "layer": "Water", "position": [-2, 0.5, 0],
     "components": [ { "type": "MeshRenderer", "color": "#00FF00" } ] },
   { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
@@ -77,6 +79,11 @@ protected:
         fs::path content = dir_->path() / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "resources" / "Sprites");
+        fs::create_directories(content / "resources" / "Textures");
+        fs::create_directories(content / "resources" / "Materials");
+        // Offset by half a turn: the picture's halves swap.
+        std::ofstream(content / "resources" / "Materials" / "Checker.json")
+            << R"({"shader": "Lit", "mainTexture": "@Textures/checker", "mainTextureOffset": [0, 0.5]})";
         fs::copy_file(fs::path(CAT_CONTENT_DIR) / "layers.json", content / "layers.json");
         std::string scene = kScene;
         scene.replace(scene.find("PITCH"), 5, std::to_string(kPitch));
@@ -88,6 +95,7 @@ protected:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x) * 4] = 0;
         engine::WritePng(content / "resources" / "Sprites" / "checker.png", 8, 8, px.data());
+        engine::WritePng(content / "resources" / "Textures" / "checker.png", 8, 8, px.data());
         std::ofstream(content / "resources" / "Sprites" / "broken.png") << "\x89PNG but not really";
         auto shot = dir_->path() / "frame.png";
         run_ = new testing_support::GameRun(testing_support::RunGameInWindow(
@@ -163,6 +171,14 @@ TEST_F(RenderTest, APlayerInTheAirCastsABlobShadowOnTheGroundBelow) {
     Px shadow = AtWorld({2, 0, 1.5f}), floor = AtWorld({-2.5f, 0, 1.5f});
     EXPECT_NEAR(shadow.r, shadow.b, 3) << "a grey shadow";
     EXPECT_LT(shadow.r, floor.r - 25) << "darker than the lit floor beside it";
+}
+
+TEST_F(RenderTest, AMaterialsMainTextureIsDrawnWithItsOffset) {
+    Px nearHalf = AtWorld({-2.5f, 0.01f, -2.8f}), farHalf = AtWorld({-2.5f, 0.01f, -2.2f});
+    EXPECT_LT(nearHalf.r, 40);
+    EXPECT_GT(nearHalf.g, 200);
+    EXPECT_GT(nearHalf.b, 200) << "the cyan half, moved to the near side by the offset";
+    EXPECT_LT(farHalf.r + farHalf.g + farHalf.b, 60) << "the black half";
 }
 
 TEST_F(RenderTest, ALayerLeftOutOfTheCullingMaskIsNotDrawn) {
