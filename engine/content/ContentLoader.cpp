@@ -64,25 +64,6 @@ bool ReadFloats(const json& j, float* out, size_t n) {
     return true;
 }
 
-// A JSON integer, or a float with no fraction (3.0), that fits 64 bits.
-bool WholeNumber(const json& j, int64_t& out) {
-    if (j.is_number_unsigned()) {
-        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-        out = static_cast<int64_t>(j.get<uint64_t>());
-        return true;
-    }
-    if (j.is_number_integer()) {
-        out = j.get<int64_t>();
-        return true;
-    }
-    if (!j.is_number_float()) return false;
-    double d = j.get<double>();
-    // 2^63 is exact in a double; anything from it up does not fit.
-    if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
-    out = static_cast<int64_t>(d);
-    return true;
-}
-
 class JsonReader final : public FieldVisitor {
 public:
     // Reads named fields of `obj`, or, with single set, the one value itself (list elements).
@@ -113,7 +94,7 @@ public:
     void Integer(std::string_view n, int64_t& v, int64_t lo, int64_t hi) override {
         if (auto* j = Take(n)) {
             int64_t got = 0;
-            if (!WholeNumber(*j, got)) ctx_.Fail(At(n), "expected an integer, not " + json_input::Short(*j));
+            if (!json_input::WholeNumber(*j, got)) ctx_.Fail(At(n), "expected an integer, not " + json_input::Short(*j));
             if (got < lo || got > hi)
                 ctx_.Fail(At(n), fmt::format("{} is out of range [{}, {}]", json_input::Short(*j), lo, hi));
             v = got;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <functional>
 
@@ -89,6 +91,24 @@ std::string Short(const nlohmann::json& value, size_t maxChars) {
         s += "...";
     }
     return s;
+}
+
+bool WholeNumber(const nlohmann::json& j, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(j.get<uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    double d = j.get<double>();
+    // 2^63 is exact in a double; anything from it up does not fit.
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+    out = static_cast<int64_t>(d);
+    return true;
 }
 
 }  // namespace engine::json_input

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +39,9 @@ bool ReadFile(const std::filesystem::path& file, const JsonLimits& limits, std::
 
 // A value for an error message: its JSON text cut to a short prefix.
 std::string Short(const nlohmann::json& value, size_t maxChars = 60);
+
+// A JSON integer, or a float with no fraction (3.0), that fits 64 bits.
+bool WholeNumber(const nlohmann::json& j, int64_t& out);
 
 }  // namespace json_input
 }  // namespace engine

@@ -45,23 +45,6 @@ public:
             throw RecordError(std::string(field) + "." + key + ": number out of range");
         return static_cast<float>(d);
     }
-    // A JSON integer, or a float with no fraction, that fits 64 bits.
-    static bool WholeNumber(const json& j, int64_t& out) {
-        if (j.is_number_unsigned()) {
-            if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-            out = static_cast<int64_t>(j.get<uint64_t>());
-            return true;
-        }
-        if (j.is_number_integer()) {
-            out = j.get<int64_t>();
-            return true;
-        }
-        if (!j.is_number_float()) return false;
-        double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
-        out = static_cast<int64_t>(d);
-        return true;
-    }
     void Value(std::string_view n, bool& v) override {
         if (auto* j = Take(n)) {
             if (!j->is_boolean()) throw RecordError(std::string(n) + ": expected true or false");
@@ -74,7 +57,7 @@ public:
     void Integer(std::string_view n, int64_t& v, int64_t lo, int64_t hi) override {
         if (auto* j = Take(n)) {
             int64_t got = 0;
-            if (!WholeNumber(*j, got)) throw RecordError(std::string(n) + ": expected a whole number, not " + json_input::Short(*j));
+            if (!json_input::WholeNumber(*j, got)) throw RecordError(std::string(n) + ": expected a whole number, not " + json_input::Short(*j));
             if (got < lo || got > hi)
                 throw RecordError(fmt::format("{}: {} is out of range [{}, {}]", n, json_input::Short(*j), lo, hi));
             v = got;

@@ -1,7 +1,6 @@
 // Runs the town in a real window under a virtual X server and looks for the display in the frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,21 +15,15 @@ bool Contains(const std::string& bytes, std::initializer_list<unsigned char> rgb
 }
 
 TEST(DisplayWindow, TheTownFrameShowsTheCoinCounterAndTheButtons) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the software OpenGL driver is not built for the address sanitizer";
-#endif
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (auto why = testing_support::WindowRunsUnavailable(); !why.empty()) GTEST_SKIP() << why;
     testing_support::TempFolder dir;
     auto shot = dir.path() / "frame.png";
     using testing_support::Quote;
-    std::string cmd = "xvfb-run -a -s '-screen 0 640x360x24' " + Quote(testing_support::GameBinary().string()) +
-                      " --frames 20 --screen 640x360 --scene BaseScene --screenshot " + Quote(shot.string()) +
-                      " --data-dir " + Quote((dir.path() / "data").string()) + " > " + Quote((dir.path() / "out.txt").string()) +
-                      " 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(dir.path() / "out.txt");
-    std::string out((std::istreambuf_iterator<char>(log)), {});
-    ASSERT_EQ(rc, 0) << out;
+    auto run = testing_support::RunGameInWindow(
+        "640x360", "--frames 20 --screen 640x360 --scene BaseScene --screenshot " + Quote(shot.string()) +
+                       " --data-dir " + Quote((dir.path() / "data").string()));
+    const std::string& out = run.output;
+    ASSERT_EQ(run.exitCode, 0) << out;
     EXPECT_NE(out.find("screen which is open: GamePlayUI(Clone)"), std::string::npos) << out;
     std::ifstream png(shot, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(png)), {});
