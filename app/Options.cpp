@@ -35,6 +35,11 @@ const char* UsageText() {
            "  --data-dir DIR      folder for saved progress (default: the user's data folder)\n"
            "  --content DIR       content folder (default: the source tree's content/)\n"
            "  --remote-config FILE  remote-configuration table to serve instead of content/remote_config.json\n"
+           "  --service-script FILE  JSON script of the outside services' stand-ins, one section each:\n"
+           "                      {\"admob\": {\"delivery\": D, \"latencyMs\": N, \"adapters\": [{\"name\": S,\n"
+           "                       \"ready\": B, \"description\": S}]}, \"max\": {\"delivery\": D, \"initialized\": B}}\n"
+           "                      D: inline, next-frame, after-ms (with latencyMs), worker or never\n"
+           "  --ad-network NAME   give every ad unit the network Base, Admob or Max (in memory only)\n"
            "  --seed N            random seed (default 1)\n"
            "  --memory-mb N       the device's system memory in MB (headless default 4096)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
@@ -100,6 +105,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--remote-config") {
             if (!value(v)) return std::nullopt;
             o.remoteConfigFile = v;
+        } else if (a == "--service-script") {
+            if (!value(v)) return std::nullopt;
+            o.serviceScript = v;
+        } else if (a == "--ad-network") {
+            if (!value(v)) return std::nullopt;
+            if (v != "Base" && v != "Admob" && v != "Max") {
+                error = "--ad-network is Base, Admob or Max, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.adNetwork = v;
         } else if (a == "--input") {
             if (!value(v)) return std::nullopt;
             o.inputFile = v;

@@ -21,10 +21,12 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServiceScript.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/window/GameWindow.h"
 #include "gameplay/input/InputReader.h"
+#include "sdk/QUAV_Data.h"
 
 namespace {
 
@@ -135,6 +137,16 @@ void WatchNavigation() {
     });
 }
 
+// Every unit of the SDK's configuration goes to one network, in memory only.
+void UseAdNetwork(const std::string& name) {
+    QUAV::AD_NETWORK network{};
+    if (!engine::EnumParse(name, network)) return;  // the options allow only known names
+    QUAV::QUAV_Data* data = QUAV::QUAV_Data::Shared();
+    for (auto& [format, list] : data->adUnits)
+        for (auto& unit : list.AdUnitDatas) unit.network = network;
+    engine::Log::Info("Ad units use the network {}", name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +196,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!opts->serviceScript.empty()) {
+        std::string scriptError;
+        if (!engine::ServiceScript::ApplyFile(eng, opts->serviceScript, scriptError)) {
+            std::fprintf(stderr, "game: --service-script: %s\n", scriptError.c_str());
+            return 2;
+        }
+    }
+    if (!opts->adNetwork.empty()) UseAdNetwork(opts->adNetwork);
     engine::Log::Info("{} {} starting ({})", GameName(), GameVersion(), headless ? "headless" : "window");
     if (!opts->inputFile.empty()) {
         std::string inputError;

@@ -2,7 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "engine/services/ServiceScript.h"
+
 namespace engine {
+
+namespace {
+// {"max": {"delivery": ..., "latencyMs": ..., "initialized": true|false}}
+const bool kScriptSection = ServiceScript::Register("max", [](const nlohmann::json& s, Engine& engine, std::string& fault) {
+    if (!ServiceScript::OnlyKeys(s, "max", {"delivery", "latencyMs", "initialized"}, fault)) return false;
+    auto& sdk = engine.Module<MediationSdkService>();
+    if (!ServiceScript::ReadDelivery(s, "max", sdk, fault)) return false;
+    if (s.contains("initialized")) {
+        if (!s["initialized"].is_boolean()) {
+            fault = "key 'max.initialized': expected true or false, not " + s["initialized"].dump();
+            return false;
+        }
+        sdk.ForceInitialized(s["initialized"].get<bool>());
+    }
+    return true;
+});
+}  // namespace
 
 void MediationSdkService::SetVerboseLogging(bool enabled) {
     Enter("SetVerboseLogging", fmt::format("{}", enabled));

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ public:
     void SetDoNotSell(bool doNotSell);
     void SetSdkKey(const std::string& key);
     void InitializeSdk();
-    bool IsInitialized() const { return initialized_.load(); }
+    bool IsInitialized() const {
+        int forced = forcedInitialized_.load();
+        return forced < 0 ? initialized_.load() : forced == 1;
+    }
     void ShowMediationDebugger();
     // Pixels per inch of the screen.
     float GetScreenDensity() const;
@@ -35,6 +39,8 @@ public:
 
     // ---- scripts and readers (tests)
     void SetInitialized(bool initialized) { initialized_.store(initialized); }
+    // IsInitialized answers `value` whatever the event did; none: the event decides again.
+    void ForceInitialized(std::optional<bool> value) { forcedInitialized_.store(value ? (*value ? 1 : 0) : -1); }
     bool verboseLogging() const { return verbose_; }
     bool hasUserConsent() const { return consent_; }
     bool doNotSell() const { return doNotSell_; }
@@ -43,6 +49,7 @@ public:
 
 private:
     std::atomic<bool> initialized_{false};
+    std::atomic<int> forcedInitialized_{-1};
     bool verbose_ = false, consent_ = false, doNotSell_ = false;
     std::string key_;
     int debuggerShown_ = 0;

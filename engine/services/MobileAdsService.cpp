@@ -2,7 +2,62 @@
 
 #include <fmt/format.h>
 
+#include "engine/services/ServiceScript.h"
+
 namespace engine {
+
+namespace {
+// {"admob": {"delivery": ..., "latencyMs": ...,
+//            "adapters": [{"name": "A", "ready": true, "description": "..."}]}}
+bool ReadAdapters(const nlohmann::json& list, std::vector<std::pair<std::string, AdapterStatus>>& out, std::string& fault) {
+    if (!list.is_array()) {
+        fault = "key 'admob.adapters': expected a list of adapters";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& a = list[i];
+        const std::string where = "admob.adapters[" + std::to_string(i) + "]";
+        if (!a.is_object()) {
+            fault = "key '" + where + "': expected an object";
+            return false;
+        }
+        if (!ServiceScript::OnlyKeys(a, where, {"name", "ready", "description"}, fault)) return false;
+        if (!a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty()) {
+            fault = "key '" + where + ".name': expected a name";
+            return false;
+        }
+        AdapterStatus status;
+        if (a.contains("ready")) {
+            if (!a["ready"].is_boolean()) {
+                fault = "key '" + where + ".ready': expected true or false, not " + a["ready"].dump();
+                return false;
+            }
+            status.InitializationState = a["ready"].get<bool>() ? AdapterState::Ready : AdapterState::NotReady;
+        }
+        if (a.contains("description")) {
+            if (!a["description"].is_string()) {
+                fault = "key '" + where + ".description': expected a text";
+                return false;
+            }
+            status.Description = a["description"].get<std::string>();
+        }
+        out.emplace_back(a["name"].get<std::string>(), status);
+    }
+    return true;
+}
+
+const bool kScriptSection = ServiceScript::Register("admob", [](const nlohmann::json& s, Engine& engine, std::string& fault) {
+    if (!ServiceScript::OnlyKeys(s, "admob", {"delivery", "latencyMs", "adapters"}, fault)) return false;
+    auto& ads = engine.Module<MobileAdsService>();
+    if (!ServiceScript::ReadDelivery(s, "admob", ads, fault)) return false;
+    if (s.contains("adapters")) {
+        std::vector<std::pair<std::string, AdapterStatus>> adapters;
+        if (!ReadAdapters(s["adapters"], adapters, fault)) return false;
+        ads.SetAdapters(std::move(adapters));
+    }
+    return true;
+});
+}  // namespace
 
 MobileAdsService::MobileAdsService(Engine& engine) : ServiceStandIn(engine) {
     adapters_ = {{kFirstAdapter, {AdapterState::Ready, "ready"}}, {kSecondAdapter, {AdapterState::Ready, "ready"}}};

@@ -49,7 +49,7 @@ TEST_F(AdBridgeContentTest, AFullRunOfInterstitialAndRewardedAdsOverTheGamesCont
 
     // Each unit's load lines come at 1 s steps until its draw succeeds.
     const int64_t start = eng().timeState().frameCount;
-    std::vector<int64_t> interLines = FramesOf("inter-base-0", 60 * 6);
+    std::vector<int64_t> interLines = FramesOf("inter-0", 60 * 6);
     ASSERT_FALSE(interLines.empty());
     EXPECT_NEAR(static_cast<double>(interLines[0] - start), 60.0, 1.0);
     for (size_t i = 1; i < interLines.size(); ++i) EXPECT_NEAR(static_cast<double>(interLines[i] - interLines[i - 1]), 60.0, 1.0);
@@ -74,7 +74,7 @@ TEST_F(AdBridgeContentTest, AFullRunOfInterstitialAndRewardedAdsOverTheGamesCont
     StepSeconds(1.05f);  // the reload started by the close draws after 1 s
     bool reloaded = false;
     for (size_t k = linesBefore; k < log().Lines().size(); ++k)
-        reloaded |= log().Lines()[k].text.find("Inter - inter-base-0") != std::string::npos;
+        reloaded |= log().Lines()[k].text.find("Inter - inter-0") != std::string::npos;
     EXPECT_TRUE(reloaded);
 
     // Within the 30 s the next interstitial is refused.
