@@ -36,6 +36,7 @@ TEST(SampleSceneRun, TheScriptedClicksReachTheBridgeAndTheSimulatedUnits) {
     for (const char* shown : {"==> Inter - inter-0 show! <==", "==> Aoa show! <==", "==> Banner show! <==", "==> MRecs show! <=="})
         EXPECT_GE(CountOccurrences(r.output, shown), 1) << shown;
     EXPECT_EQ(CountOccurrences(r.output, "Scripted input: no UI object"), 0);
+    EXPECT_EQ(r.output.find("Create ad unit QUAV.AdUnitModuleInter_Admob"), std::string::npos) << "the content's units stay on Base";
     EXPECT_NE(r.Summary().find("scene=SampleScene"), std::string::npos) << r.Summary();
 }
 
@@ -47,6 +48,9 @@ TEST(SampleSceneRun, TheFirstNetworkStartsWithTheScriptedAdapters) {
     EXPECT_NE(r.output.find("Admob sdk init done"), std::string::npos);
     EXPECT_NE(r.output.find("Adapter: A not ready."), std::string::npos);
     EXPECT_NE(r.output.find("Adapter: B is initialized."), std::string::npos);
+    // every unit moved to the first network, whose modules are asked for
+    for (const char* format : {"Aoa", "Banner", "Inter", "Reward", "Native", "MRecs", "Collapse"})
+        EXPECT_NE(r.output.find(std::string("Create ad unit QUAV.AdUnitModule") + format + "_Admob"), std::string::npos) << format;
     EXPECT_EQ(CountOccurrences(r.output, "AdnetWork Base init!"), 1) << "the simulated network starts too";
 }
 
