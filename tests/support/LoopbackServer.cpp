@@ -11,6 +11,14 @@
 #include <mutex>
 #include <thread>
 
+// The server's library is not built with the thread sanitizer, so its own locking is invisible
+// to it: reports from inside that library are dropped. The web client's threads never run its
+// code, so their reports stay. (Read only by thread-sanitizer builds.)
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so.0.11\n"
+           "race:libcpp-httplib.so\n";
+}
+
 namespace testing_support {
 
 namespace {
