@@ -60,7 +60,8 @@ struct LoopbackServer::Impl {
 };
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
-    // idle client connections must not hold the teardown up for long
+    // One request per connection: idle connections would hold the teardown up.
+    impl_->server.set_keep_alive_max_count(1);
     impl_->server.set_keep_alive_timeout(1);
 }
 

@@ -61,6 +61,19 @@ TEST_F(WebClientTest, RedirectsAreNotFollowedAndAnErrorStatusKeepsItsBody) {
     EXPECT_EQ(teapot.text(), "short and stout");
 }
 
+TEST_F(WebClientTest, ABodyThatCannotBeDecodedIsADataProcessingError) {
+    testing_support::LoopbackServer server;
+    server.On("GET", "/packed", [](const LoopbackRequest&) {
+        return LoopbackResponse{200, "this is not gzip at all", "application/json", {{"Content-Encoding", "gzip"}}};
+    });
+    ASSERT_TRUE(server.Start());
+    engine::WebRequest r(server.Url("/packed"));
+    r.Send();
+    ASSERT_TRUE(StepUntilDone(r));
+    EXPECT_EQ(r.result(), engine::WebRequestResult::DataProcessingError);
+    EXPECT_FALSE(r.error().empty());
+}
+
 TEST_F(WebClientTest, AnHttpsAddressSpeaksTlsAndFailsAgainstAPlainServer) {
     // A plain-text server spoken to over TLS: the handshake fails and nothing is read.
     testing_support::LoopbackServer server;
