@@ -198,8 +198,8 @@ TEST_P(AppOpenUnitTest, TheReturnAsksForTheUnitTheRemoteSwitchChooses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unit, AppOpenUnitTest,
-                         ::testing::Values(UnitCase{"SwitchOn", "true", 0, "aoa-base-0"},
-                                           UnitCase{"SwitchOff", "false", 1, "aoa-base-1"}),
+                         ::testing::Values(UnitCase{"SwitchOn", "true", 0, "aoa-0"},
+                                           UnitCase{"SwitchOff", "false", 1, "aoa-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdGatingTest, ShowAOAHonoursItsRemoteSwitch) {

@@ -66,7 +66,7 @@ TEST_P(MrecLayoutTest, ByTheRemoteSwitchAndTheLoadedMrec) {
     StepSeconds(1.5f);
     // The networks' MREC modules raise the load events; the simulated one only loads.
     const AdUnitEvent event = c.mrecLoads ? AdUnitEvent::OnLoaded : AdUnitEvent::OnLoadFailed;
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(event, AD_NETWORK::Base, {std::string("mrecs-base-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(event, AD_NETWORK::Base, {std::string("mrecs-0")});
     EXPECT_EQ(manager().bMrecLoaded, c.mrecLoads);
     log().Clear();
     Open();
@@ -94,12 +94,12 @@ TEST_F(MrecPopupTest, ALoadFailureWhileNoMrecShowsGoesBackToNormal) {
     popup_->EnterMrecStateDemo();
     ASSERT_TRUE(InMrecLayout());
     manager().bMrecShowing = false;
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-base-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0")});
     EXPECT_TRUE(InNormalLayout());
     EXPECT_FALSE(manager().bMrecLoaded);
 
     popup_->EnterMrecStateDemo();
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-base-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0")});
     EXPECT_TRUE(InMrecLayout()) << "an MREC meant to be showing keeps the layout";
 }
 

@@ -114,8 +114,8 @@ TEST_P(StartupUnitTest, TheAppOpenAdAtTheEndUsesTheUnitTheRemoteSwitchChooses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, StartupUnitTest,
-                         ::testing::Values(UnitCase{"SwitchOn", "true", "aoa-base-0"},
-                                           UnitCase{"SwitchOff", "false", "aoa-base-1"}),
+                         ::testing::Values(UnitCase{"SwitchOn", "true", "aoa-0"},
+                                           UnitCase{"SwitchOff", "false", "aoa-1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- interstitial arming
