@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonInput.h"
 #include "engine/services/ServiceScript.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ const bool kScriptSection = ServiceScript::Register("max", [](const nlohmann::js
     if (!ServiceScript::ReadDelivery(s, "max", sdk, fault)) return false;
     if (s.contains("initialized")) {
         if (!s["initialized"].is_boolean()) {
-            fault = "key 'max.initialized': expected true or false, not " + s["initialized"].dump();
+            fault = "key 'max.initialized': expected true or false, not " + json_input::Short(s["initialized"]);
             return false;
         }
         sdk.ForceInitialized(s["initialized"].get<bool>());

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonInput.h"
 #include "engine/services/ServiceScript.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ bool ReadAdapters(const nlohmann::json& list, std::vector<std::pair<std::string,
         AdapterStatus status;
         if (a.contains("ready")) {
             if (!a["ready"].is_boolean()) {
-                fault = "key '" + where + ".ready': expected true or false, not " + a["ready"].dump();
+                fault = "key '" + where + ".ready': expected true or false, not " + json_input::Short(a["ready"]);
                 return false;
             }
             status.InitializationState = a["ready"].get<bool>() ? AdapterState::Ready : AdapterState::NotReady;

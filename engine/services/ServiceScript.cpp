@@ -1,8 +1,8 @@
 #include "engine/services/ServiceScript.h"
 
-#include <fstream>
 #include <map>
 
+#include "engine/core/JsonInput.h"
 #include "engine/services/ServiceStandIn.h"
 
 namespace engine {
@@ -22,23 +22,22 @@ bool ServiceScript::Register(const std::string& section, SectionReader reader) {
 }
 
 bool ServiceScript::ApplyFile(Engine& engine, const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    std::string text, why;
+    if (!json_input::ReadFile(file, kSmallJsonLimits, text, why)) {
+        error = file.string() + ": " + why;
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ApplyText(engine, text, file.string(), error);
 }
 
 bool ServiceScript::ApplyText(Engine& engine, const std::string& json, const std::string& source, std::string& error) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const std::exception& e) {
-        error = source + ": not valid JSON: " + e.what();
+    std::string why;
+    std::optional<nlohmann::json> parsed = json_input::Parse(json, kSmallJsonLimits, why);
+    if (!parsed) {
+        error = source + ": not valid JSON: " + why;
         return false;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         error = source + ": expected an object with one section per service";
         return false;
@@ -97,7 +96,7 @@ bool ServiceScript::ReadDelivery(const nlohmann::json& section, const std::strin
         for (auto& [text, m] : kModes)
             if (d.get<std::string>() == text) mode = &m;
     if (!mode) {
-        fault = "key '" + name + ".delivery': expected inline, next-frame, after-ms, worker or never, not " + d.dump();
+        fault = "key '" + name + ".delivery': expected inline, next-frame, after-ms, worker or never, not " + json_input::Short(d);
         return false;
     }
     int latency = 0;
@@ -108,7 +107,7 @@ bool ServiceScript::ReadDelivery(const nlohmann::json& section, const std::strin
             return false;
         }
         if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 3600000) {
-            fault = "key '" + name + ".latencyMs': expected whole milliseconds from 0 to 3600000, not " + l.dump();
+            fault = "key '" + name + ".latencyMs': expected whole milliseconds from 0 to 3600000, not " + json_input::Short(l);
             return false;
         }
         latency = static_cast<int>(l.get<int64_t>());

@@ -83,7 +83,17 @@ TEST_F(ServiceScriptTest, FaultsNameTheFileAndTheKey) {
 
 TEST_F(ServiceScriptTest, AMissingFileIsNamed) {
     EXPECT_FALSE(engine::ServiceScript::ApplyFile(eng(), "/nonexistent/services.json", error_));
-    EXPECT_EQ(error_, "/nonexistent/services.json: cannot be opened");
+    EXPECT_EQ(error_.rfind("/nonexistent/services.json: ", 0), 0u) << error_;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServiceScriptTest, AnOversizedOrDeeplyNestedScriptIsRefusedWhole) {
+    std::string deep = std::string(1000, '[') + std::string(1000, ']');
+    EXPECT_FALSE(Apply(R"({"admob": {"adapters": )" + deep + "}}"));
+    EXPECT_EQ(error_.rfind("services.json: not valid JSON: ", 0), 0u) << error_;
 }
 
 }  // namespace
