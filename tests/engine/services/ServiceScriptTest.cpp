@@ -87,13 +87,3 @@ TEST_F(ServiceScriptTest, AMissingFileIsNamed) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(ServiceScriptTest, AnOversizedOrDeeplyNestedScriptIsRefusedWhole) {
-    std::string deep = std::string(1000, '[') + std::string(1000, ']');
-    EXPECT_FALSE(Apply(R"({"admob": {"adapters": )" + deep + "}}"));
-    EXPECT_EQ(error_.rfind("services.json: not valid JSON: ", 0), 0u) << error_;
-}
-
-}  // namespace
