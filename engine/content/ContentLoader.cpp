@@ -287,7 +287,7 @@ public:
     GameObject* BuildObject(const json& j, Transform* parent, const std::string& where) {
         if (!j.is_object()) ctx_.Fail(where, "an object must be a JSON object");
         GameObject* go = nullptr;
-        static const std::set<std::string> objectKeys = {"id", "name", "tag", "layer", "active", "position",
+        static const std::set<std::string> objectKeys = {"id", "name", "tag", "layer", "isStatic", "active", "position",
                                                          "rotation", "scale", "components", "children",
                                                          "template", "overrides"};
         for (auto& [k, _] : j.items())
@@ -383,6 +383,10 @@ public:
             if (layer < 0 || layer > 31) ctx_.Fail(Join(where, "layer"), "unknown layer " + json_input::Short(l));
             go.SetLayer(layer);
         }
+        if (j.contains("isStatic")) {
+            if (!j["isStatic"].is_boolean()) ctx_.Fail(Join(where, "isStatic"), "expected true or false");
+            go.SetIsStatic(j["isStatic"].get<bool>());
+        }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) ctx_.Fail(Join(where, "active"), "expected true or false");
             go.SetActiveSelfInternal(j["active"].get<bool>());
@@ -454,6 +458,7 @@ GameObject* CloneInert(const GameObject& src, Scene* staging, LoadContext& ctx, 
         go->SetName(s.name());
         go->SetTag(s.tag());
         go->SetLayer(s.layer());
+        go->SetIsStatic(s.isStatic());
         go->SetActiveSelfInternal(s.activeSelf());
         ctx.remap[s.handle().index] = go;
         for (auto& c : s.components()) {

@@ -30,6 +30,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // Marks scenery that never moves (content key "isStatic"); kept as data for the tools.
+    bool isStatic() const { return isStatic_; }
+    void SetIsStatic(bool isStatic) { isStatic_ = isStatic; }
 
     // The created hook of the new component runs at once when the object is active.
     template <class T>
@@ -109,6 +112,7 @@ private:
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool isStatic_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

@@ -7,7 +7,9 @@ namespace engine {
 class RectTransform;
 
 // The root of a widget tree. A root overlay canvas covers the screen: its world space is
-// screen pixels (origin bottom left, y up), scaled by its CanvasScaler.
+// screen pixels (origin bottom left, y up), scaled by its CanvasScaler. A world-space canvas
+// keeps its authored rectangle and pose (never fitted to the screen); it is drawn in the scene
+// and takes no screen pointer.
 class Canvas : public Behaviour {
 public:
     ENGINE_NESTED_ENUM(RenderMode, int, ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2)

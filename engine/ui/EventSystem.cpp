@@ -72,6 +72,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> out;
     Walker w{screenPoint, out};
     for (Canvas* c : rootCanvases()) {
+        // World-space canvases are drawn in the scene and take no screen pointer.
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
         c->Refresh();
         w.Visit(c->gameObject(), c->sortingOrder, CanvasGroup::AllowsRaycasts(c->gameObject()));
     }

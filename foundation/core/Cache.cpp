@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/items/IHit.h"
+#include "gameplay/items/Item.h"
 #include "gameplay/player/Player.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct CacheMaps final : engine::EngineModule {
     explicit CacheMaps(engine::Engine&) {}
     std::unordered_map<uint64_t, engine::Ref<engine::Component>> ihits;
     std::unordered_map<uint64_t, engine::Ref<engine::Rigidbody>> rigidDict;
+    std::unordered_map<uint64_t, engine::Ref<Item>> items;
     std::unordered_map<uint64_t, engine::Ref<Player>> players;
 };
 
@@ -40,6 +42,14 @@ engine::Rigidbody* Cache::GetRigidbodyFromCollider(engine::Collider* collider) {
     auto& map = Maps().rigidDict;
     auto it = map.find(collider->GetInstanceID());
     if (it == map.end()) it = map.emplace(collider->GetInstanceID(), collider->attachedRigidbody()).first;
+    return it->second.Get();
+}
+
+Item* Cache::GetItem(engine::Collider* collider) {
+    if (!collider) return nullptr;
+    auto& map = Maps().items;
+    auto it = map.find(collider->GetInstanceID());
+    if (it == map.end()) it = map.emplace(collider->GetInstanceID(), collider->gameObject()->GetComponent<Item>()).first;
     return it->second.Get();
 }
 

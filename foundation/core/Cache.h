@@ -5,6 +5,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 class IHit;
+class Item;
 class Player;
 
 // Per-collider look-ups for physics paths: each collider costs one component look-up for the
@@ -16,4 +17,5 @@ public:
     // The cat on the collider's object, or null.
     static Player* GetPlayer(engine::Collider* collider);
     static engine::Rigidbody* GetRigidbodyFromCollider(engine::Collider* collider);
+    static Item* GetItem(engine::Collider* collider);
 };

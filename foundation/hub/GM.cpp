@@ -5,6 +5,7 @@
 #include "foundation/hub/GM_Action.h"
 #include "foundation/hub/GM_ActionQueue.h"
 #include "foundation/hub/GM_DynamicData.h"
+#include "foundation/hub/GM_Flow.h"
 #include "foundation/hub/GM_GameplayMode.h"
 #include "foundation/hub/GM_PackageStaticData.h"
 #include "foundation/hub/GM_UI.h"
@@ -19,6 +20,7 @@ void GM::VisitFields(engine::FieldVisitor& v) {
     v.Field("ui", ui);
     v.Field("packageStaticData", packageStaticData);
     v.Field("dynamicData", dynamicData);
+    v.Field("flow", flow);
     v.Field("gameplayMode", gameplayMode);
     v.Field("pool", pool);
 }

@@ -21,7 +21,7 @@ public:
     engine::Ref<GM_PackageStaticData> packageStaticData;
     engine::Ref<GM_SoData> soData;  // authored once the shop services land
     engine::Ref<GM_DynamicData> dynamicData;
-    engine::Ref<GM_Flow> flow;  // authored once the pack offers land
+    engine::Ref<GM_Flow> flow;
     engine::Ref<GM_GameplayMode> gameplayMode;
     engine::Ref<PoolObjects> pool;
 
