@@ -5,6 +5,7 @@
 #include "ItemKit.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
+#include "foundation/core/Cache.h"
 #include "engine/physics/MeshCollider.h"
 #include "screens/display/TalkType.h"
 #include "engine/physics/Rigidbody.h"
@@ -369,6 +370,21 @@ TEST_F(ItemTest, SetDataAndTheHealthPropertyRaiseTheHealthChange) {
     a->SetCurrentHealth(20.f);
     EXPECT_EQ(a->Exp(), 7);
     EXPECT_EQ(seen, (std::vector<std::string>{"50/50", "20/50"}));
+}
+
+TEST_F(ItemTest, TheCacheFindsAnItemByItsOwnColliderAndKeepsTheFirstAnswer) {
+    LoadZone(ItemJson("A", 1, "Type_1", 2));
+    Item* a = ItemById("A");
+    Collider* own = a->objectCollider.Get();
+    Collider* piece = a->explosionForce->rigidbodies[0]->gameObject()->GetComponent<Collider>();
+    EXPECT_EQ(Cache::GetItem(own), a);
+    EXPECT_EQ(Cache::GetItem(piece), nullptr) << "a piece is not the item";
+    EXPECT_EQ(Cache::GetIHit(own), static_cast<IHit*>(a));
+    piece->gameObject()->AddComponent<Item>();
+    EXPECT_EQ(Cache::GetItem(piece), nullptr) << "the first answer stays";
+    Object::DestroyImmediate(a);
+    EXPECT_EQ(Cache::GetItem(own), nullptr) << "a destroyed item reads as null";
+    EXPECT_EQ(Cache::GetItem(nullptr), nullptr);
 }
 
 }  // namespace
