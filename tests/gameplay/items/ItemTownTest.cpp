@@ -147,13 +147,17 @@ TEST_F(ItemTownTest, StreetsAndBuildingsStandOnGroundWhileItemsAndZonesDoNot) {
         EXPECT_FALSE(c->attachedRigidbody());
         auto* r = part->GetComponent<MeshRenderer>();
         ASSERT_TRUE(r);
-        EXPECT_TRUE(r->material);
+        ASSERT_TRUE(r->material);
+        EXPECT_TRUE(r->material->hasColor);
+        EXPECT_EQ(r->DrawColor(), r->color);
     }
     for (ItemInZone* zone : FindObjectsOfType<ItemInZone>()) {
         zone->gameObject()->ForEachInHierarchy([&](GameObject* go) {
             EXPECT_NE(go->layer(), ground) << go->name();
             if (auto* r = go->GetComponent<MeshRenderer>()) {
-                EXPECT_TRUE(r->material) << go->name();
+                ASSERT_TRUE(r->material) << go->name();
+                EXPECT_TRUE(r->material->hasColor) << go->name();
+                EXPECT_EQ(r->DrawColor(), r->color) << go->name() << ": its material shows the authored colour";
             }
         });
     }
