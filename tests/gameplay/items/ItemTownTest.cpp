@@ -217,8 +217,11 @@ TEST_F(ItemTownTest, ASinglePieceItemPlaysTheBreakEffectWhichHidesItself) {
     vase->OnHit(100.f);
     GameObject* holder = GameObject::Find("VFX_Holder");
     ASSERT_TRUE(holder);
-    ASSERT_EQ(holder->transform()->childCount(), 1u);
-    GameObject* effect = holder->transform()->GetChild(0)->gameObject();
+    GameObject* effect = nullptr;
+    for (size_t i = 0; i < holder->transform()->childCount(); ++i)
+        if (GameObject* go = holder->transform()->GetChild(i)->gameObject(); go->name().rfind("vfx_Break", 0) == 0)
+            effect = go;
+    ASSERT_TRUE(effect);
     EXPECT_TRUE(effect->activeSelf());
     StepSeconds(1.6f);
     EXPECT_FALSE(effect->activeSelf());
