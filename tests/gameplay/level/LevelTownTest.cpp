@@ -19,6 +19,7 @@
 #include "gameplay/level/ExperienceManager.h"
 #include "gameplay/level/LevelManager.h"
 #include "screens/display/GamePlayUI.h"
+#include "sdk/bridge/AdBridge.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
 
@@ -40,6 +41,10 @@ protected:
         }
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
+        // A level-up opens its popup, which reaches the ad SDK: started first, as the loading
+        // scene leaves it, so its start-up lines stay out of the checks.
+        QUAV::AdBridge::Instant();
+        Step();
         log().Clear();
     }
     fs::path File() const { return dataDir() / "checkpoint.json"; }

@@ -199,6 +199,9 @@ TEST_F(GamePlayUITest, TheLevelRequiredLineHidesWhenTheFirstWaitEndsEvenAfterANe
 
 TEST_F(GamePlayUITest, TheMissionEffectPlaysOnlyWhenTheMissionChanges) {
     ASSERT_TRUE(hud().uIScaler);
+    // The town's start puts the stored level's mission up with the effect; let that end first.
+    EXPECT_EQ(hud().missionText->text(), "Knock over the crates by the shed");
+    StepSeconds(3.1f);
     EXPECT_FALSE(hud().uIScaler->isOn());
     hud().SetMissionText("Break 3 crates");
     EXPECT_EQ(hud().missionText->text(), "Break 3 crates");
