@@ -290,31 +290,24 @@ TEST_F(LevelUpSequenceTest, AFailedStepIsLoggedEndsItsSequenceAndTheNextQueuedOn
     EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 1);
 }
 
-TEST(LevelUpTownStart, TheShopIsOpenedAndClosedOnceAtTheTownStart) {
-    class Fixture : public testing_support::EngineTest {
-    public:
-        void TestBody() override {}
-        using EngineTest::log;
-        using EngineTest::SetUp;
-        using EngineTest::Step;
-        using EngineTest::TearDown;
-    } t;
-    t.SetUp();
+// The town loaded but not started yet, so its start can be watched from the first frame.
+class LevelUpTownStartTest : public testing_support::EngineTest {};
+
+TEST_F(LevelUpTownStartTest, TheShopIsOpenedAndClosedOnceAtTheTownStart) {
     ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
     GameManager* gm = GameManager::TryGetInstance();
     ASSERT_TRUE(gm);
     std::vector<GameState> states{gm->gameState};
     gm->OnGameStateChanged.Add([&](GameState s) { states.push_back(s); });
-    t.Step();
+    Step();
     EXPECT_EQ(states, (std::vector<GameState>{GameState::GamePlay, GameState::Shop, GameState::GamePlay}));
-    EXPECT_TRUE(LinesInOrder(t.log(), {"GameState.GamePlay", "pppppppp Open", "screen which is closing: UIShop(Clone)",
-                                       "pppppppp Close", "GameState.GamePlay"}));
-    EXPECT_FALSE(t.log().Contains("screen which is open: UIShop(Clone)")) << "the base open is not run";
+    EXPECT_TRUE(LinesInOrder(log(), {"GameState.GamePlay", "pppppppp Open", "screen which is closing: UIShop(Clone)",
+                                     "pppppppp Close", "GameState.GamePlay"}));
+    EXPECT_FALSE(log().Contains("screen which is open: UIShop(Clone)")) << "the base open is not run";
     UIManager* ui = UIManager::TryGetInstance();
     EXPECT_TRUE(ui->IsLoaded<UIShop>());
     EXPECT_FALSE(ui->IsOpened<UIShop>());
-    EXPECT_EQ(t.log().CountAtLevel(LogLevel::Error), 0);
-    t.TearDown();
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 0);
 }
 
 }  // namespace
