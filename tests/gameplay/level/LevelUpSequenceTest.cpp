@@ -290,6 +290,17 @@ TEST_F(LevelUpSequenceTest, AFailedStepIsLoggedEndsItsSequenceAndTheNextQueuedOn
     EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 1);
 }
 
+TEST_F(LevelUpSequenceTest, ASequenceEndedWithTheScreensItWaitsForLetsTheNextLevelUpRun) {
+    xp_->AddExperience(10);
+    ASSERT_TRUE(levels_->IsLevelUpRunning());
+    Object::Destroy(UIManager::TryGetInstance()->gameObject());  // the popup's wait ends quietly with it
+    Step(2);
+    EXPECT_FALSE(levels_->IsLevelUpRunning());
+    levels_->OnLevelUpEvent->RaiseEvent(3);
+    EXPECT_TRUE(levels_->IsLevelUpRunning());
+    EXPECT_EQ(log().Count("screen which is open: LevelUpPopup(Clone)"), 2);
+}
+
 // The town loaded but not started yet, so its start can be watched from the first frame.
 class LevelUpTownStartTest : public testing_support::EngineTest {};
 
