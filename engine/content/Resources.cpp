@@ -234,4 +234,7 @@ Object* LoadResourceFor(const std::string& path, std::type_index type, bool want
 
 }  // namespace detail
 
+// The texture of the same path finds the same picture file.
+Texture* Sprite::texture() const { return path().empty() ? nullptr : Resources::Load<Texture>(path()); }
+
 }  // namespace engine

@@ -34,7 +34,13 @@ private:
     std::filesystem::path file_;
 };
 
-class Sprite : public Asset {};
+class Texture;
+// A picture cut from a texture; here each sprite is the whole of the texture of the same name.
+class Sprite : public Asset {
+public:
+    // The texture it comes from (loaded by its path); null when there is none.
+    Texture* texture() const;
+};
 class Texture : public Asset {};
 // A surface: content/resources/Materials/<name>.json, {"shader": "...", "color": [r, g, b, a],
 // "mainTexture": "@Textures/...", "mainTextureScale": [x, y], "mainTextureOffset": [x, y]}.

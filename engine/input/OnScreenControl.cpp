@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -38,7 +41,44 @@ void OnScreenControl::OnDisable() {
     if (control_ && (sent_.x != 0.f || sent_.y != 0.f)) SendDefaultValueToControl(Engine::Current().input());
 }
 
-bool OnScreenControl::Contains(const Vector2& p) const {
+RectTransform* OnScreenControl::widgetRect() const {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    return rt && gameObject()->GetComponentInParent<Canvas>(true) ? rt : nullptr;
+}
+
+Vector2 OnScreenControl::areaCenter() const {
+    if (RectTransform* rt = widgetRect()) {
+        Vector3 c = rt->worldCenter();
+        return {c.x, c.y};
+    }
+    return screenPosition;
+}
+
+Vector2 OnScreenControl::areaSize() const {
+    if (RectTransform* rt = widgetRect()) {
+        Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        return {std::fabs(corners[2].x - corners[0].x), std::fabs(corners[2].y - corners[0].y)};
+    }
+    return size;
+}
+
+float OnScreenControl::unitScale() const {
+    if (!widgetRect()) return 1.f;
+    Canvas* canvas = gameObject()->GetComponentInParent<Canvas>(true);
+    float s = canvas->rootCanvas()->scaleFactor();
+    return s > 0.f ? s : 1.f;
+}
+
+bool OnScreenControl::TakesPress(const Vector2& p) const {
+    if (widgetRect()) {
+        // The raycast decides, as it does for every other widget: topmost target, canvas order,
+        // canvas groups, masks and raycast flags all count.
+        GameObject* hit = EventSystem::Of(Engine::Current()).Raycast(p).gameObject;
+        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t == transform()) return true;
+        return false;
+    }
     return std::fabs(p.x - screenPosition.x) <= size.x * 0.5f && std::fabs(p.y - screenPosition.y) <= size.y * 0.5f;
 }
 
@@ -62,12 +102,12 @@ void OnScreenControl::Feed(DeviceState& d) {
         if (!position) pointer_.reset();
     } else {
         for (auto& t : d.touches())
-            if (t.phase == TouchPhase::Began && Contains(t.position)) {
+            if (t.phase == TouchPhase::Began && TakesPress(t.position)) {
                 pointer_ = t.fingerId;
                 position = t.position;
                 break;
             }
-        if (!pointer_ && d.GetMouseButtonDown(0) && Contains(d.mousePosition())) {
+        if (!pointer_ && d.GetMouseButtonDown(0) && TakesPress(d.mousePosition())) {
             pointer_ = -1;
             position = d.mousePosition();
         }

@@ -7,13 +7,19 @@
 
 namespace engine {
 
+class RectTransform;
+
 // A screen area that acts as a control of a virtual device (usually the gamepad): it follows
 // the pointer or finger that pressed inside it and writes the control named by `controlPath`
 // into the device state at the start of each input step.
 //
-// `screenPosition` is the area's centre in screen pixels (origin bottom left, y up) and `size`
-// its width and height. What it writes counts in the same frame: sticks are read in that step
-// and a written button shows in the frame view at once, so its action runs in the frame of the press.
+// As a widget (its object has a RectTransform under a canvas) the area is that rectangle, so it
+// follows the canvas scaler, and a press counts only when the event system's raycast finds the
+// object (or a child of it) topmost there: a popup over it, or its image with raycasts off,
+// takes the press away. Otherwise `screenPosition` is the area's centre in screen pixels (origin
+// bottom left, y up) and `size` its width and height. What it writes counts in the same frame:
+// sticks are read in that step and a written button shows in the frame view at once, so its
+// action runs in the frame of the press.
 class OnScreenControl : public Behaviour {
 public:
     std::string controlPath;
@@ -28,10 +34,19 @@ public:
     // The value last written to the control.
     Vector2 sentValue() const { return sent_; }
 
+    // Its rectangle when it is a widget, else null.
+    RectTransform* widgetRect() const;
+    // The area's centre and size in screen pixels.
+    Vector2 areaCenter() const;
+    Vector2 areaSize() const;
+    // Screen pixels per authored unit: the canvas's scale for a widget, 1 otherwise.
+    float unitScale() const;
+
 protected:
     // Called each input step with the tracked pointer (or none once it let go).
     virtual void Process(DeviceState& devices, const std::optional<Vector2>& pointerPosition, bool justPressed) = 0;
-    bool Contains(const Vector2& screenPoint) const;
+    // Whether a press starting at the point is this control's.
+    bool TakesPress(const Vector2& screenPoint) const;
     void SendValueToControl(DeviceState& devices, const Vector2& value);
     void SendDefaultValueToControl(DeviceState& devices) { SendValueToControl(devices, Vector2{}); }
 

@@ -798,16 +798,20 @@ void FrameRenderer::Impl::DrawParticle(UIParticle& p, const Clip& clip) {
     Vector3 centre = rt->worldCenter();
     float life = p.duration > 0 ? std::fmod(p.time(), p.duration) / p.duration : 0.f;
     float reach = std::max(rt->rect().width, rt->rect().height) * 0.5f * life;
-    Color c{1.f, 0.95f, 0.6f, (1.f - life) * CanvasGroup::EffectiveAlpha(p.gameObject())};
+    // A texture makes each spark that picture; without one they are warm dots.
+    const GLuint tex = p.texture ? Picture(p.texture.Get()) : discTex;
+    Color c = p.texture ? Color{1.f, 1.f, 1.f, 1.f} : Color{1.f, 0.95f, 0.6f, 1.f};
+    c.a = (1.f - life) * CanvasGroup::EffectiveAlpha(p.gameObject());
+    const float spark = p.texture ? 28.f : 10.f;
     const int sparks = 12;
     for (int i = 0; i < sparks; ++i) {
         float a = 2 * Mathf::PI * float(i) / sparks;
         Vector2 at{centre.x + std::cos(a) * reach, centre.y + std::sin(a) * reach};
-        float s = 10.f * (1.f - 0.5f * life);
+        float s = spark * (1.f - 0.5f * life);
         UiVertex v0{at + Vector2{-s, -s}, {0, 0}, c}, v1{at + Vector2{-s, s}, {0, 1}, c}, v2{at + Vector2{s, s}, {1, 1}, c},
             v3{at + Vector2{s, -s}, {1, 0}, c};
-        Push(discTex, clip, {v0, v1, v2});
-        Push(discTex, clip, {v0, v2, v3});
+        Push(tex, clip, {v0, v1, v2});
+        Push(tex, clip, {v0, v2, v3});
     }
 }
 
@@ -818,12 +822,13 @@ void FrameRenderer::Impl::DrawControl(OnScreenControl& c) {
         Push(discTex, {}, {v0, v1, v2});
         Push(discTex, {}, {v0, v2, v3});
     };
-    float radius = std::min(c.size.x, c.size.y) * 0.5f;
+    const Vector2 centre = c.areaCenter(), size = c.areaSize();
+    float radius = std::min(size.x, size.y) * 0.5f;
     if (auto* stick = dynamic_cast<OnScreenStick*>(&c)) {
-        disc(c.screenPosition, radius, {1, 1, 1, 0.25f});
-        disc(c.screenPosition + stick->knobOffset(), radius * 0.45f, {1, 1, 1, 0.7f});
+        disc(centre, radius, {1, 1, 1, 0.25f});
+        disc(centre + stick->knobOffset(), radius * 0.45f, {1, 1, 1, 0.7f});
     } else {
-        disc(c.screenPosition, radius, {1, 1, 1, c.pressed() ? 0.7f : 0.4f});
+        disc(centre, radius, {1, 1, 1, c.pressed() ? 0.7f : 0.4f});
     }
 }
 

@@ -35,6 +35,7 @@ void UIParticle::VisitFields(FieldVisitor& v) {
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
     v.Field("unscaledTime", unscaledTime);
+    v.Field("texture", texture);
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #pragma once
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 // A particle burst on a canvas: it plays for `duration` seconds (or until stopped when looped).
+// Its particles show `texture` when it has one.
 class UIParticle : public Behaviour {
 public:
     float duration = 1.f;
+    Ref<Texture> texture;
     bool loop = false;
     bool playOnAwake = false;
     bool unscaledTime = false;
@@ -14,6 +17,7 @@ public:
     void Play();
     void Stop();
     void Clear() { Stop(); }
+    void SetTexture(Texture* t) { texture = t; }
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }
     int playCount() const { return plays_; }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenStick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UITestDriver.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Input.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -66,6 +72,108 @@ TEST_F(OnScreenControlTest, DisablingWhileHeldReleasesTheControl) {
 TEST_F(OnScreenControlTest, AnUnknownControlPathIsReported) {
     LoadSnippet(R"({"objects": [{"name": "Bad", "components": [{"type": "OnScreenButton", "controlPath": "<Gamepad>/wing"}]}]})");
     EXPECT_TRUE(log().ContainsSubstring("OnScreenButton on 'Bad': '<Gamepad>/wing' is not a control it can drive"));
+}
+
+}  // namespace
+
+namespace {
+
+// The controls as widgets of a canvas scaled from 1920x1080, with a popup canvas that can
+// cover the button.
+class OnScreenWidgetTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LoadSnippet(R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "RectTransform"},
+              {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080]},
+              {"type": "Canvas", "sortingOrder": 0}],
+             "children": [
+              {"name": "Stick", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [240, 240], "sizeDelta": [320, 320]},
+                {"type": "Image", "raycastTarget": true},
+                {"type": "OnScreenStick", "controlPath": "<Gamepad>/leftStick", "movementRange": 80, "knob": "#knob"}],
+               "children": [{"id": "knob", "name": "Knob", "components": [
+                 {"type": "RectTransform", "sizeDelta": [140, 140]}, {"type": "Image", "raycastTarget": false}]}]},
+              {"name": "Fire", "components": [
+                {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-160, 250], "sizeDelta": [140, 140]},
+                {"type": "Image", "raycastTarget": true},
+                {"type": "OnScreenButton", "controlPath": "<Gamepad>/buttonEast"}]}]},
+            {"name": "Popup", "active": false, "components": [{"type": "RectTransform"},
+              {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080]},
+              {"type": "Canvas", "sortingOrder": 5}],
+             "children": [{"name": "Panel", "components": [
+               {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+               {"type": "Image", "color": [0, 0, 0, 0.5], "raycastTarget": true}]}]}]})");
+        Step();
+    }
+    void Tap(Vector2 at) {
+        input().SetTouch(3, at);
+        Step();
+    }
+    void Lift() {
+        input().EndTouch(3);
+        Step();
+    }
+};
+
+TEST_F(OnScreenWidgetTest, AButtonPressesOnlyWhenTheRaycastFindsItTopmost) {
+    GameObject* fireObject = GameObject::Find("Fire");
+    GameObject* popupObject = UITestDriver(eng()).Find("Popup");  // finds inactive objects too
+    ASSERT_TRUE(fireObject && popupObject);
+    auto fire = [fireObject] { return fireObject; };
+    auto popup = [popupObject] { return popupObject; };
+    struct Case {
+        const char* name;
+        std::function<void(bool)> cover;  // true covers, false takes the cover away
+        bool presses;
+    };
+    const Case cases[] = {
+        {"uncovered", [](bool) {}, true},
+        {"popup over it", [&](bool on) { popup()->SetActive(on); }, false},
+        {"its image's raycast off", [&](bool on) { fire()->GetComponent<Image>()->raycastTarget = !on; }, false},
+        {"its image disabled", [&](bool on) { fire()->GetComponent<Image>()->SetEnabled(!on); }, false},
+        {"its object inactive", [&](bool on) { fire()->SetActive(!on); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cover(true);
+        Step();
+        Tap({1920.f - 160.f, 250.f});
+        EXPECT_EQ(input().GetGamepadButton(GamepadButton::East), c.presses);
+        Lift();
+        EXPECT_FALSE(input().GetGamepadButton(GamepadButton::East));
+        c.cover(false);
+        Step();
+    }
+}
+
+TEST_F(OnScreenWidgetTest, AStickOnAScaledCanvasReadsTheSameAt1280x720AsAt1920x1080) {
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetResolution(w, h);
+        Step();
+        const float scale = float(h) / 1080.f;
+        auto* stick = GameObject::Find("Stick")->GetComponent<OnScreenStick>();
+        EXPECT_EQ(stick->areaCenter(), Vector2(240.f * scale, 240.f * scale));
+        Tap({240.f * scale, 240.f * scale});
+        EXPECT_EQ(input().leftStick(), Vector2(0.f, 0.f));
+        input().SetTouch(3, {240.f * scale, (240.f + 40.f) * scale});  // half the range up, in canvas units
+        Step();
+        EXPECT_NEAR(input().leftStick().x, 0.f, 1e-4f);
+        EXPECT_NEAR(input().leftStick().y, 0.5f, 1e-4f);
+        auto* knob = dynamic_cast<RectTransform*>(GameObject::Find("Knob")->transform());
+        EXPECT_NEAR(knob->anchoredPosition().y, 40.f, 1e-3f) << "the knob follows in canvas units";
+        Lift();
+        EXPECT_EQ(input().leftStick(), Vector2(0.f, 0.f));
+        EXPECT_EQ(knob->anchoredPosition(), Vector2(0.f, 0.f));
+        // Its old pixel place at 1920x1080 is outside it at the smaller size.
+        if (w == 1280) {
+            Tap({400.f, 400.f});
+            EXPECT_EQ(input().leftStick(), Vector2(0.f, 0.f));
+            Lift();
+        }
+    }
 }
 
 }  // namespace
