@@ -4,7 +4,8 @@
 Surfaces (Textures/): wood, brick, roof, grass, road and a fur pattern per skin, drawn in
 light greys and soft colours so that a material's colour still tints them. Icons (Sprites/):
 the display's buttons, chests, coins, experience bar and tutorial hints, and the faces of the
-chat lines, mostly white shapes on transparency, tinted by their images. Uses the standard
+chat lines, mostly white shapes on transparency, tinted by their images; the skills' pictures
+in colour (the icon, the cast button and the greyed ad button of each). Uses the standard
 library only; run it again after changing a drawing.
 """
 import math
@@ -208,6 +209,100 @@ def face(kind):
     return icon(shape, eyes, rim=0.35)
 
 
+# Skill pictures, in colour: the mark of each skill.
+def grenade(x, y):
+    return max(disc(32, 38, 17)(x, y), rounded_rect(27, 12, 37, 22, 2)(x, y), rounded_rect(36, 10, 46, 14, 2)(x, y))
+
+
+def black_hole(x, y):
+    return max(ring(32, 32, 8, 12)(x, y), ring(32, 32, 17, 20)(x, y) * 0.7, ring(32, 32, 24, 26)(x, y) * 0.45)
+
+
+def laze(x, y):
+    px, py = x + 0.5, y + 0.5
+    beam = max(0.0, min(1.0, 5 - abs((px - py)) / 1.4))
+    return max(beam * (1.0 if 10 < px < 56 else 0.0), disc(14, 14, 7)(x, y))
+
+
+def flame(x, y):
+    px, py = x + 0.5 - 32, y + 0.5
+    half = 18 * math.sin(math.pi * min(1.0, max(0.0, (py - 6) / 52))) ** 0.8 * (0.35 + 0.65 * (py - 6) / 52)
+    return max(0.0, min(1.0, half - abs(px) + 0.5)) if 6 <= py <= 58 else 0.0
+
+
+def tornado(x, y):
+    py = y + 0.5
+    band = int((py - 8) // 9)
+    if py < 8 or band > 5 or (py - 8) % 9 > 6:
+        return 0.0
+    half = 24 - band * 3.6
+    shift = 4 * math.sin(band * 1.3)
+    return max(0.0, min(1.0, half - abs(x + 0.5 - 32 - shift) + 0.5))
+
+
+def bug(x, y):
+    body = disc(32, 36, 15)(x, y)
+    head = disc(32, 16, 8)(x, y)
+    px, py = x + 0.5, y + 0.5
+    legs = 1.0 if any(abs(py - ly) < 1.6 and 8 < px < 56 for ly in (30, 38, 46)) else 0.0
+    return max(body, head, legs)
+
+
+def skill_icon(shape, colour):
+    def draw(x, y):
+        a = shape(x, y)
+        return colour[0], colour[1], colour[2], 255 * a
+    return draw
+
+
+def skill_button(shape, colour, grey=False):
+    """The mark in white on a round button in the skill's colour (greyed, with a play mark, for the ad button)."""
+    back, mark = disc(32, 32, 30), shape
+    play = lambda x, y: 1.0 if 40 <= x < 58 and abs((y + 0.5) - 50) < (58 - (x + 0.5)) * 0.55 and y >= 40 else 0.0
+    def draw(x, y):
+        a = back(x, y)
+        if a <= 0:
+            return 0, 0, 0, 0
+        base = (120, 120, 128) if grey else colour
+        m = mark(x, y)
+        r, g, b = (base[i] * (1 - m) + (200 if grey else 255) * m for i in range(3))
+        if grey and play(x, y):
+            r, g, b = 90, 200, 110
+        return r, g, b, 255 * a
+    return draw
+
+
+SKILLS = {
+    "Grenade": (grenade, (96, 160, 72)),
+    "Black_hole": (black_hole, (120, 80, 200)),
+    "Laze": (laze, (230, 60, 70)),
+    "Fire": (flame, (245, 140, 40)),
+    "Tornado": (tornado, (90, 170, 220)),
+    "Bug": (bug, (150, 110, 60)),
+}
+
+
+def arrow(direction):
+    """A chevron pointing right (1) or left (-1)."""
+    def a(x, y):
+        px, py = (x + 0.5 - 32) * direction, y + 0.5 - 32
+        return 1.0 if abs(abs(py) + px - 6) < 5 and abs(py) < 20 else 0.0
+    return a
+
+
+def up_arrow(x, y):
+    px, py = x + 0.5 - 32, y + 0.5 - 32
+    return 1.0 if (abs(px) < 5 and -6 < py < 18) or (py <= -6 and abs(px) < (py + 22) * 0.9 and py > -22) else 0.0
+
+
+def swap(x, y):
+    px, py = x + 0.5 - 32, y + 0.5 - 32
+    d = math.hypot(px, py)
+    arc = 1.0 if 13 < d < 19 and abs(py) > 4 else 0.0
+    tips = 1.0 if (abs(py - 10) < 7 and 8 < px < 26 and abs(px - 17) < 7 - abs(py - 10) * 0.4) else 0.0
+    return max(arc, tips, 1.0 if (abs(py + 10) < 7 and -26 < px < -8 and abs(px + 17) < 7 - abs(py + 10) * 0.4) else 0.0)
+
+
 def transparent(x, y):
     return 0, 0, 0, 0
 
@@ -238,10 +333,21 @@ def main():
         "Sprites/HUD/chat_bubble": icon(bubble),
         "Sprites/HUD/tut_drag": icon(arrows),
         "Sprites/HUD/tut_attack": icon(hand),
+        "Sprites/HUD/stick_base": icon(union(ring(32, 32, 26, 31), lambda x, y: disc(32, 32, 27)(x, y) * 0.35)),
+        "Sprites/HUD/stick_knob": icon(disc(32, 32, 30)),
+        "Sprites/HUD/btn_attack": icon(disc(32, 32, 30), hand, rim=0.45),
+        "Sprites/HUD/btn_jump": icon(disc(32, 32, 30), up_arrow, rim=0.45),
+        "Sprites/HUD/btn_switch": icon(disc(32, 32, 30), swap, rim=0.45),
+        "Sprites/HUD/arrow_next": icon(arrow(1)),
+        "Sprites/HUD/arrow_back": icon(arrow(-1)),
         "Sprites/Talk/Null": transparent,
     }
     for kind in ("Owner", "Dog", "DogPolice", "Cow", "Clown", "Chef"):
         icons["Sprites/Talk/" + kind] = face(kind)
+    for name, (shape, colour) in SKILLS.items():
+        icons["Sprites/Skills/" + name] = skill_icon(shape, colour)
+        icons["Sprites/Skills/" + name + "_btn"] = skill_button(shape, colour)
+        icons["Sprites/Skills/" + name + "_disable"] = skill_button(shape, colour, grey=True)
     for name, draw in {**surfaces, **icons}.items():
         write_png(os.path.join(ROOT, name + ".png"), 64, 64, draw)
         print("wrote", name + ".png")

@@ -1,5 +1,6 @@
 // The town played from the start-up in a 1280x720 window: the saved frame shows the display
-// where its template puts it at that size, with its text, and the on-screen stick.
+// where its template puts it at that size, with its text, the on-screen stick and buttons and the
+// skill selector.
 #include <gtest/gtest.h>
 
 #include "engine/render/PngReader.h"
@@ -53,11 +54,21 @@ TEST(TownWindowTest, TheDisplayAndTheStickAreWhereTheirRectanglesPutThemAt1280x7
     EXPECT_GT(glyph, 15) << "glyph pixels in the level text's rectangle";
     // The coin amount "0" in white beside the coin.
     EXPECT_GT(count(78, 25, 240, 75, [](Px p) { return p.r > 230 && p.g > 230 && p.b > 230; }), 15);
-    // The on-screen stick's knob at its place (240, 240 from the bottom left).
-    Px knob = at(240, 480);
+    // The on-screen stick's knob where the canvas scaler puts it: 240, 240 from the bottom left
+    // at 1920x1080 is 160, 160 here.
+    Px knob = at(160, 560);
     EXPECT_GT(knob.r, 200);
     EXPECT_GT(knob.g, 200);
     EXPECT_GT(knob.b, 200);
+    // The red attack button (1760, 250 at 1920x1080) beside its dark mark.
+    Px attack = at(1150, 553);
+    EXPECT_GT(attack.r, 200);
+    EXPECT_LT(attack.g, 180);
+    // A fresh install's empty Grenade: the grey ad button in the skill button's place (1600, 90).
+    Px skill = at(1050, 660);
+    EXPECT_NEAR(skill.r, skill.g, 12);
+    EXPECT_NEAR(skill.g, skill.b, 12);
+    EXPECT_GT(skill.r, 150);
 }
 
 }  // namespace
