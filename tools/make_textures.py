@@ -340,6 +340,7 @@ def main():
         "Sprites/HUD/btn_switch": icon(disc(32, 32, 30), swap, rim=0.45),
         "Sprites/HUD/arrow_next": icon(arrow(1)),
         "Sprites/HUD/arrow_back": icon(arrow(-1)),
+        "Sprites/HUD/panel": icon(rounded_rect(0, 0, 64, 64, 4)),
         "Sprites/Talk/Null": transparent,
     }
     for kind in ("Owner", "Dog", "DogPolice", "Cow", "Clown", "Chef"):
