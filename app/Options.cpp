@@ -39,6 +39,8 @@ const char* UsageText() {
            "                      {\"admob\": {\"delivery\": D, \"latencyMs\": N, \"adapters\": [{\"name\": S,\n"
            "                       \"ready\": B, \"description\": S}]}, \"max\": {\"delivery\": D, \"initialized\": B}}\n"
            "                      D: inline, next-frame, after-ms (with latencyMs), worker or never\n"
+           "  --service-journal FILE  at the end of the run write what the outside services' stand-ins were\n"
+           "                      asked: one JSON object, one section each (\"analytics\", \"attribution\", ...)\n"
            "  --ad-network NAME   give every ad unit the network Base, Admob or Max (in memory only)\n"
            "  --seed N            random seed (default 1)\n"
            "  --memory-mb N       the device's system memory in MB (headless default 4096)\n"
@@ -108,6 +110,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--service-script") {
             if (!value(v)) return std::nullopt;
             o.serviceScript = v;
+        } else if (a == "--service-journal") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--service-journal needs a file, not an empty text";
+                return std::nullopt;
+            }
+            o.serviceJournal = v;
         } else if (a == "--ad-network") {
             if (!value(v)) return std::nullopt;
             if (v != "Base" && v != "Admob" && v != "Max") {

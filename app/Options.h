@@ -19,6 +19,7 @@ struct Options {
     bool screenGiven = false;
     std::filesystem::path inputFile;  // scripted input; empty for none
     std::filesystem::path serviceScript;  // scripts the outside services' stand-ins; empty for none
+    std::filesystem::path serviceJournal;  // what the stand-ins were asked, written at the end; empty for none
     std::string adNetwork;  // Base, Admob or Max: the network given to every ad unit; empty: the content's
     uint64_t seed = 1;
     std::optional<int> memoryMb;  // the device's system memory; headless default 4096

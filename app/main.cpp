@@ -21,6 +21,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServiceJournal.h"
 #include "engine/services/ServiceScript.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
@@ -147,6 +148,15 @@ void UseAdNetwork(const std::string& name) {
     engine::Log::Info("Ad units use the network {}", name);
 }
 
+// The stand-ins' journal, once the run has ended; a file that cannot be written fails the run.
+int WriteServiceJournal(engine::Engine& eng, const Options& o, int code) {
+    if (o.serviceJournal.empty()) return code;
+    std::string error;
+    if (engine::ServiceJournal::WriteFile(eng, o.serviceJournal, error)) return code;
+    std::fprintf(stderr, "game: --service-journal: %s\n", error.c_str());
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,11 +234,11 @@ int main(int argc, char** argv) {
         engine::GameWindow window;
         if (window.Open(eng, settings.screenWidth, settings.screenHeight, GameName())) {
             UseAudioDevice();
-            return RunWindow(eng, window, *opts);
+            return WriteServiceJournal(eng, *opts, RunWindow(eng, window, *opts));
         }
         engine::Log::Warning("Running headless instead");
         if (!fixedSteps) eng.clock().SetUtc(1767225600);
         if (!opts->memoryMb) engine::DeviceInfo::Current().SetSystemMemorySize(kHeadlessMemoryMb);
     }
-    return RunHeadless(eng, *opts);
+    return WriteServiceJournal(eng, *opts, RunHeadless(eng, *opts));
 }

@@ -2,6 +2,16 @@
 
 namespace QUAV {
 
+std::optional<std::string> GivenPlacement(const std::string& placement) {
+    if (placement.empty()) return std::nullopt;
+    return placement;
+}
+
+std::any PlacementEntry(const std::optional<std::string>& placement) {
+    if (!placement) return {};
+    return *placement;
+}
+
 void WelmEventCallback::EnterAllEvents() {
     for (AdUnitEvent e : engine::EnumValues<AdUnitEvent>())
         if (!Event.ContainsKey(e)) Event.Set(e, nullptr);

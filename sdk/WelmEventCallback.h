@@ -1,6 +1,8 @@
 #pragma once
 #include <any>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/events/Delegate.h"
@@ -13,6 +15,11 @@ namespace QUAV {
 // value (ad object, error text, paid record; may be absent), 2 the placement text.
 using AdEventData = std::vector<std::any>;
 using AdEventHandler = engine::Delegate<void(AD_NETWORK, const AdEventData&)>;
+
+// The placement convention: a placement is a text or null. A show given an empty text has no
+// placement; an event's entry 2 holds a std::string when it is set and an empty std::any when null.
+std::optional<std::string> GivenPlacement(const std::string& placement);
+std::any PlacementEntry(const std::optional<std::string>& placement);
 
 // The ad-event handlers of one format, by event.
 class WelmEventCallback {

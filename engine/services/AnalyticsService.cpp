@@ -4,7 +4,34 @@
 
 #include <stdexcept>
 
+#include "engine/services/ServiceJournal.h"
+
 namespace engine {
+
+namespace {
+
+nlohmann::json ParameterJson(const AnalyticsParameter& p) {
+    nlohmann::json out = {{"name", p.name}};
+    if (auto* l = std::get_if<int64_t>(&p.value)) out.update({{"type", "long"}, {"value", *l}});
+    else if (auto* d = std::get_if<double>(&p.value)) out.update({{"type", "double"}, {"value", *d}});
+    else out.update({{"type", "string"}, {"value", std::get<std::string>(p.value)}});
+    return out;
+}
+
+// [{"name": "level_start", "frame": 40, "parameters": [{"name": "level", "type": "long", "value": 1}, ...]}]
+const bool kJournalSection = ServiceJournal::Register("analytics", [](Engine& engine) {
+    nlohmann::json out = nlohmann::json::array();
+    auto* service = engine.FindModule<AnalyticsService>();
+    if (!service) return out;
+    for (const AnalyticsEvent& e : service->Journal()) {
+        nlohmann::json parameters = nlohmann::json::array();
+        for (auto& p : e.parameters) parameters.push_back(ParameterJson(p));
+        out.push_back({{"name", e.name}, {"frame", e.frame}, {"parameters", std::move(parameters)}});
+    }
+    return out;
+});
+
+}  // namespace
 
 std::string AnalyticsParameter::Text() const {
     if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l);

@@ -11,6 +11,15 @@
 
 namespace engine {
 
+// The second network's record of a paid impression.
+struct MediationAdInfo {
+    double revenue = 0.0;       // US dollars
+    std::string networkName;    // the network that served it
+    std::string adUnitIdentifier;
+    std::string adFormat;       // the network's own format text ("INTER")
+    std::string placement;
+};
+
 // Stand-in of the second ad network's start-up: recorded setters (the SDK key is kept but
 // never journaled or logged), InitializeSdk answering with its initialised event by the
 // delivery mode, an IsInitialized flag that tests may also set on their own, the mediation

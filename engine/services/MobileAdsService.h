@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ struct AdapterStatus {
 struct InitializationStatus {
     std::vector<std::pair<std::string, AdapterStatus>> adapters;
     const std::vector<std::pair<std::string, AdapterStatus>>& getAdapterStatusMap() const { return adapters; }
+};
+
+// What an ad of the first network was paid: micros of the currency and its code.
+struct AdValue {
+    int64_t micros = 0;
+    std::string currencyCode;
 };
 
 struct AdInspectorError {

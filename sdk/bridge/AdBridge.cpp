@@ -17,6 +17,7 @@
 #include "sdk/MainThreadJobQueue.h"
 #include "sdk/QUAV_Data.h"
 #include "sdk/networks/Init_.h"
+#include "sdk/tracking/TrackingDefault.h"
 
 namespace QUAV {
 
@@ -65,7 +66,7 @@ void AdBridge::OnCreated() {
         }
         InitModules.Set(init->adNetWork(), init);
     }
-    // Ad-event tracking joins here when it is built.
+    TrackingDefault::Instant()->Init();
 }
 
 // ---------------------------------------------------------------- routing
@@ -141,7 +142,7 @@ void AdBridge::ShowAd(AD_TYPE adType, int ID, AdShowCallback callback, bool isSh
         Log::Info(kPrefix + line);
         // The caller hears None before the event's handlers run.
         if (callback) MainThreadJobQueue::wkr()->AddJob([callback, ID] { callback(ID, AdUnitState::None); });
-        module->EventCallback(adType, AdUnitEvent::OnShowFailed, {ID, reason, placement});
+        module->EventCallback(adType, AdUnitEvent::OnShowFailed, {ID, reason, PlacementEntry(GivenPlacement(placement))});
         return;
     }
 

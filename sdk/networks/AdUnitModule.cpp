@@ -8,6 +8,7 @@
 #include "sdk/CONSTANT.h"
 #include "sdk/MainThreadJobQueue.h"
 #include "sdk/QUAV_Data.h"
+#include "sdk/WelmEventCallback.h"
 #include "sdk/networks/Init_.h"
 
 ENGINE_REGISTER_TYPE(AdUnitModule, engine::Behaviour, "AdUnitModule");
@@ -78,7 +79,7 @@ bool AdUnitModule::Show(int ID, QUAV::AdShowCallback callback, const std::string
         return false;
     }
     _unitCallback = std::move(callback);
-    _placement = placement;
+    _placement = QUAV::GivenPlacement(placement);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ public:
     std::vector<std::string> _unitIDs() const;
     bool IsUnitShowed() const { return _isUnitShowed; }
     QUAV::Init_* moduleSDK() const { return _moduleSDK.Get(); }
-    const std::string& placement() const { return _placement; }
+    // "none" until the first accepted show, then that show's placement (null when it had none).
+    const std::optional<std::string>& placement() const { return _placement; }
 
     // Base part: stores the initialiser and the format, logs; subclasses set up `unitIDs` (the
     // ids of the units this module serves).
@@ -74,5 +76,5 @@ protected:
     engine::Ref<QUAV::Init_> _moduleSDK;
     bool _isUnitShowed = false;
     QUAV::AdShowCallback _unitCallback;
-    std::string _placement = "none";
+    std::optional<std::string> _placement = std::string("none");
 };

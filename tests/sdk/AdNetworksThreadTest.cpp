@@ -110,13 +110,14 @@ TEST_F(AdNetworksThreadTest, WorkerDeliveryOfTheSecondNetworkCreatesItsModulesOn
 TEST_F(AdNetworksThreadTest, AnEventRaisedOnAnotherThreadReachesItsHandlerOnTheMainThread) {
     MakeBridge();
     std::atomic<int> calls{0};
-    bridge().Callbacks.At(AD_TYPE::Inter).Add(AdUnitEvent::OnPaid, [&](AD_NETWORK, const AdEventData& d) {
+    // An event tracking leaves alone, so the hand-made data reaches this handler as it is.
+    bridge().Callbacks.At(AD_TYPE::Inter).Add(AdUnitEvent::OnClosed, [&](AD_NETWORK, const AdEventData& d) {
         EXPECT_TRUE(eng().IsMainThread());
         EXPECT_EQ(std::any_cast<std::string>(d.at(0)), "i0");
         ++calls;
     });
     Init_* admob = bridge().InitModules.At(AD_NETWORK::Admob).Get();
-    std::thread sdkThread([admob] { admob->EventCallback(AD_TYPE::Inter, AdUnitEvent::OnPaid, {std::string("i0")}); });
+    std::thread sdkThread([admob] { admob->EventCallback(AD_TYPE::Inter, AdUnitEvent::OnClosed, {std::string("i0")}); });
     sdkThread.join();
     EXPECT_EQ(calls.load(), 0);
     Step(2);

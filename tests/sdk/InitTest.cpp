@@ -338,8 +338,9 @@ TEST_F(InitTest, AFormatThatFailsToSetUpIsLoggedAndTheNextStillGetTheirModules) 
 TEST_F(InitTest, EventsReachTheTablesAsJobsWithTheNetwork) {
     MakeBridge();
     Watch(AD_TYPE::Reward);
-    Network(AD_NETWORK::Admob)->EventCallback(AD_TYPE::Reward, AdUnitEvent::OnPaid, {std::string("r0"), 5});
-    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==> try EventCallback of Reward - event OnPaid "));
+    // An event tracking leaves alone, so the hand-made data reaches the watcher as it is.
+    Network(AD_NETWORK::Admob)->EventCallback(AD_TYPE::Reward, AdUnitEvent::OnClosed, {std::string("r0"), 5});
+    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==> try EventCallback of Reward - event OnClosed "));
     EXPECT_TRUE(events_.empty());
     Step();
     ASSERT_EQ(events_.size(), 1u);
