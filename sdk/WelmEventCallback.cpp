@@ -34,6 +34,11 @@ bool WelmEventCallback::HasHandler(AdUnitEvent e) const {
     return h && *h && (*h)->HasHandlers();
 }
 
+size_t WelmEventCallback::HandlerCount(AdUnitEvent e) const {
+    auto* h = Event.Find(e);
+    return h && *h ? (*h)->Count() : 0;
+}
+
 void WelmEventCallback::Invoke(AdUnitEvent e, AD_NETWORK network, const AdEventData& data) const {
     auto* h = Event.Find(e);
     if (!h || !*h) return;

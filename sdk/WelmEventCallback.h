@@ -45,6 +45,7 @@ public:
     }
     bool Remove(AdUnitEvent e, const engine::Connection& c);
     bool HasHandler(AdUnitEvent e) const;
+    size_t HandlerCount(AdUnitEvent e) const;
     // Raises the event's handler when it has one; exceptions reach the caller.
     void Invoke(AdUnitEvent e, AD_NETWORK network, const AdEventData& data) const;
 

@@ -146,7 +146,9 @@ void TrackingDefault::PaidEvent(AD_TYPE format, AD_NETWORK network, const AdEven
     const std::string event = fmt::format("{} of {}", EnumName(AdUnitEvent::OnPaid), EnumName(format));
     for (const PaidRoute& route : kPaidRoutes)
         if (route.network == network) {
-            (this->*route.handler)(Entry(data, 1, event), Entry(data, 2, event), format);
+            const std::any& data1 = Entry(data, 1, event);
+            const std::any& data2 = Entry(data, 2, event);
+            (this->*route.handler)(data1, data2, format);
             return;
         }
     throw std::invalid_argument("no paid handler " + handlerName);

@@ -66,7 +66,7 @@ TEST_P(MrecLayoutTest, ByTheRemoteSwitchAndTheLoadedMrec) {
     StepSeconds(1.5f);
     // The networks' MREC modules raise the load events; the simulated one only loads.
     const AdUnitEvent event = c.mrecLoads ? AdUnitEvent::OnLoaded : AdUnitEvent::OnLoadFailed;
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(event, AD_NETWORK::Base, {std::string("mrecs-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(event, AD_NETWORK::Base, {std::string("mrecs-0"), std::string("No fill")});
     EXPECT_EQ(manager().bMrecLoaded, c.mrecLoads);
     log().Clear();
     Open();
@@ -94,12 +94,12 @@ TEST_F(MrecPopupTest, ALoadFailureWhileNoMrecShowsGoesBackToNormal) {
     popup_->EnterMrecStateDemo();
     ASSERT_TRUE(InMrecLayout());
     manager().bMrecShowing = false;
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0"), std::string("No fill")});
     EXPECT_TRUE(InNormalLayout());
     EXPECT_FALSE(manager().bMrecLoaded);
 
     popup_->EnterMrecStateDemo();
-    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0")});
+    bridge().Callbacks.At(AD_TYPE::MRecs).Invoke(AdUnitEvent::OnLoadFailed, AD_NETWORK::Base, {std::string("mrecs-0"), std::string("No fill")});
     EXPECT_TRUE(InMrecLayout()) << "an MREC meant to be showing keeps the layout";
 }
 
@@ -165,14 +165,17 @@ TEST_F(MrecPopupTest, TheMrecHandlersLeaveTheBridgeWithThePopup) {
     MakeLoadedBridge();
     MakeManager();
     MakeFetchedFirebase();
+    // Tracking's handlers stay; only the popup's come and go.
+    auto& table = bridge().Callbacks.At(AD_TYPE::MRecs);
+    const size_t loaded = table.HandlerCount(AdUnitEvent::OnLoaded);
+    const size_t failed = table.HandlerCount(AdUnitEvent::OnLoadFailed);
     MakePopup();
     Open();
-    auto& table = bridge().Callbacks.At(AD_TYPE::MRecs);
-    ASSERT_TRUE(table.HasHandler(AdUnitEvent::OnLoaded));
-    ASSERT_TRUE(table.HasHandler(AdUnitEvent::OnLoadFailed));
+    ASSERT_EQ(table.HandlerCount(AdUnitEvent::OnLoaded), loaded + 1);
+    ASSERT_EQ(table.HandlerCount(AdUnitEvent::OnLoadFailed), failed + 1);
     engine::Object::DestroyImmediate(go_);  // no GM exists: the bridge still loses them
-    EXPECT_FALSE(table.HasHandler(AdUnitEvent::OnLoaded));
-    EXPECT_FALSE(table.HasHandler(AdUnitEvent::OnLoadFailed));
+    EXPECT_EQ(table.HandlerCount(AdUnitEvent::OnLoaded), loaded);
+    EXPECT_EQ(table.HandlerCount(AdUnitEvent::OnLoadFailed), failed);
 }
 
 }  // namespace
