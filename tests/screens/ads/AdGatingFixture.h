@@ -38,8 +38,14 @@ protected:
     }
     AdsManager& manager() { return *manager_; }
 
+    // The remote-configuration bridge: the one tracking made when it sent a unit's first event,
+    // else a new one.
+    QUAV::FireBaseBridge* Firebase() {
+        if (auto* fb = QUAV::FireBaseBridge::TryGetInstance()) return fb;
+        return engine::GameObject::Create("FireBaseBridge")->AddComponent<QUAV::FireBaseBridge>();
+    }
     QUAV::FireBaseBridge* MakeFetchedFirebase() {
-        auto* fb = engine::GameObject::Create("FireBaseBridge")->AddComponent<QUAV::FireBaseBridge>();
+        auto* fb = Firebase();
         for (int i = 0; i < 600 && !fb->isFetchDOne(); ++i) Step();
         return fb;
     }

@@ -125,7 +125,7 @@ TEST_F(MrecPopupTest, AnAnswerAfterTheCloseOrForAnEarlierOpenShowsNothing) {
     MakeLoadedBridge();
     MakeManager();
     manager().bMrecLoaded = true;
-    auto* fb = engine::GameObject::Create("FireBaseBridge")->AddComponent<FireBaseBridge>();
+    auto* fb = Firebase();
     MakePopup();
     Open();
     Close();  // before the fetch is done: its answer comes later
@@ -149,7 +149,7 @@ TEST_F(MrecPopupTest, AnAnswerArrivingWhileClosedShowsNothing) {
     MakeLoadedBridge();
     MakeManager();
     manager().bMrecLoaded = true;
-    auto* fb = engine::GameObject::Create("FireBaseBridge")->AddComponent<FireBaseBridge>();
+    auto* fb = Firebase();
     MakePopup();
     Open();
     Close();
