@@ -184,14 +184,14 @@ TEST_F(TrackingTest, TheFirstNetworksPaidValueGivesItsImpressionRevenueAndAttrib
 }
 
 TEST_F(TrackingTest, TheSecondNetworksImpressionRecordGivesItsImpressionRevenueAndAttribution) {
-    const engine::MediationAdInfo info{0.25, "Pangle", "max-reward-7", "REWARDED", "ignored"};
+    const engine::MediationAdInfo info{0.25, "PartnerNet", "max-reward-7", "REWARDED", "ignored"};
     Raise(AD_NETWORK::Max, AD_TYPE::Reward, AdUnitEvent::OnPaid, {kId, info, std::string("Chest Popup")});
     Step(5);
     EXPECT_TRUE(log().Contains("[Pelmar3rdLib]Function paid: [OnMaxPaid]"));
     const auto sent = Sent();
     ASSERT_EQ(Names(sent), (std::vector<std::string>{"ad_impression", "ad_revenue_sdk"}));
     EXPECT_EQ(sent[0].parameters,
-              (std::vector<AnalyticsParameter>{P::String("ad_platform", "AppLovin"), P::String("ad_source", "Pangle"),
+              (std::vector<AnalyticsParameter>{P::String("ad_platform", "AppLovin"), P::String("ad_source", "PartnerNet"),
                                                P::String("ad_unit_name", "max-reward-7"), P::String("ad_format", "REWARDED"),
                                                P::Double("value", 0.25), P::String("currency", "USD")}));
     // Typed sends are not cleaned: the placement keeps its blank.
@@ -252,14 +252,14 @@ TEST_F(TrackingTest, TheRevenueCarriesTheLevelAndWorldOfTheMomentItIsPaid) {
 TEST_F(TrackingTest, TheTwoRevenueChecksSendCheckRev) {
     TrackingDefault::CheckAdMobRev(engine::AdValue{12345, "EUR"});
     Step(2);
-    TrackingDefault::CheckMaxRev(engine::MediationAdInfo{1.5, "AppLovin Exchange", "inter-9", "INTER", ""});
+    TrackingDefault::CheckMaxRev(engine::MediationAdInfo{1.5, "Exchange One", "inter-9", "INTER", ""});
     Step(2);
     const auto sent = Sent();
     ASSERT_EQ(Names(sent), (std::vector<std::string>{"CHECK_REV", "CHECK_REV"}));
     EXPECT_EQ(sent[0].parameters, (std::vector<AnalyticsParameter>{P::String("ad_platform", "Admob"), P::Double("value", 0.012345),
                                                                     P::String("currency", "EUR")}));
     EXPECT_EQ(sent[1].parameters,
-              (std::vector<AnalyticsParameter>{P::String("ad_platform", "AppLovin"), P::String("ad_source", "AppLovin Exchange"),
+              (std::vector<AnalyticsParameter>{P::String("ad_platform", "AppLovin"), P::String("ad_source", "Exchange One"),
                                                P::String("ad_unit_name", "inter-9"), P::String("ad_format", "INTER"),
                                                P::Double("value", 1.5), P::String("currency", "USD")}));
     EXPECT_TRUE(attribution().RevenueReports().empty());
