@@ -70,7 +70,12 @@ TEST(SampleSceneRun, ABadScriptOrNetworkStopsTheStartWithExitCodeTwo) {
         const char* extra;
         const char* named;
     };
+    // Valid JSON one byte past the size limit of small outside inputs, and nested past the depth limit.
+    const std::string oversized = R"({"max": {}})" + std::string((4u << 20) - 10, ' ');
+    const std::string deep = R"({"admob": {"adapters": )" + std::string(200, '[') + std::string(200, ']') + "}}";
     const Case cases[] = {
+        {oversized.c_str(), "", "larger than 4194304 bytes"},
+        {deep.c_str(), "", "nested deeper than 128 levels"},
         {R"({"units": {}})", "", "unknown section 'units'"},
         {R"({"admob": {"speed": 3}})", "", "unknown key 'admob.speed'"},
         {R"({"admob": {"delivery": "sometimes"}})", "", "key 'admob.delivery'"},
