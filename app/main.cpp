@@ -26,6 +26,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
 #include "engine/window/GameWindow.h"
+#include "foundation/hub/GM.h"
+#include "foundation/hub/GM_GameplayMode.h"
 #include "gameplay/input/InputReader.h"
 #include "sdk/QUAV_Data.h"
 
@@ -138,6 +140,15 @@ void WatchNavigation() {
     });
 }
 
+// The gameplay mode by its member name, last on the line; "none" without a hub.
+void WatchGameplayMode() {
+    engine::RunSummary::AddField("mode", [] {
+        GM* gm = GM::TryGetInstance();
+        GM_GameplayMode* mode = gm ? gm->gameplayMode.Get() : nullptr;
+        return mode ? engine::EnumName(mode->eGameplayMode()) : std::string("none");
+    });
+}
+
 // Every unit of the SDK's configuration goes to one network, in memory only.
 void UseAdNetwork(const std::string& name) {
     QUAV::AD_NETWORK network{};
@@ -224,6 +235,7 @@ int main(int argc, char** argv) {
     }
     WatchPlayerInput();
     WatchNavigation();
+    WatchGameplayMode();
 
     if (!engine::SceneManager::LoadScene(opts->startScene)) {
         std::fprintf(stderr, "game: start scene '%s' could not be loaded from %s\n", opts->startScene.c_str(),
