@@ -1,0 +1,105 @@
+// Workload: the first playthrough (tests/gameplay/playthrough/first_playthrough.json) in one
+// engine as a headless run makes it: from the splash scene on fresh data, 46 s of 1/60 s frames
+// through two level-ups, the Halloween world and back. Each frame (logic, physics and UI) is
+// timed; counters: the frame's mean and 99th percentile (ms), the wall time from the start to
+// the first GamePlay frame in the town (ms), the process's peak resident memory (MiB) and the
+// level reached, which shows that the route was run.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "foundation/data/UserData.h"
+#include "foundation/state/GameManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kFrames = 46 * 60;
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+double PeakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
+std::filesystem::path Script() {
+    // The content folder sits at the top of the source tree, beside tests/.
+    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/first_playthrough.json";
+}
+
+void BM_FirstPlaythrough(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    std::vector<double> frames;
+    double firstGamePlay = 0.0;
+    int runs = 0;
+    int finalLevel = 0;
+    for (auto _ : state) {
+        const auto dataDir = std::filesystem::temp_directory_path() / ("bench_playthrough_" + std::to_string(runs));
+        std::filesystem::remove_all(dataDir);
+        engine::EngineSettings settings;
+        settings.dataFolder = dataDir;
+        const auto start = Clock::now();
+        {
+            engine::Engine eng(settings);
+            eng.clock().SetUtc(1767225600);
+            engine::Prefs::Store();
+            engine::DeviceInfo::Current().SetSystemMemorySize(4096);
+            std::string error;
+            if (!eng.Module<engine::ScriptedInput>().LoadFile(Script(), error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            engine::SceneManager::LoadScene("SplashScene");
+            bool inTown = false;
+            for (int i = 0; i < kFrames; ++i) {
+                const auto t0 = Clock::now();
+                eng.Step(kFrame);
+                frames.push_back(Millis(Clock::now() - t0));
+                if (!inTown) {
+                    engine::Scene* active = engine::SceneManager::GetActiveScene();
+                    GameManager* gm = GameManager::TryGetInstance();
+                    if (active && active->name() == "BaseScene" && gm && gm->IsState(GameState::GamePlay)) {
+                        inTown = true;
+                        firstGamePlay += Millis(Clock::now() - start);
+                    }
+                }
+            }
+            if (UserData* data = UserData::Ins()) finalLevel = data->level;
+        }
+        std::filesystem::remove_all(dataDir);
+        ++runs;
+    }
+    double sum = 0.0;
+    for (double f : frames) sum += f;
+    state.counters["frame_mean_ms"] = frames.empty() ? 0.0 : sum / static_cast<double>(frames.size());
+    state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
+    state.counters["first_gameplay_ms"] = runs ? firstGamePlay / runs : 0.0;
+    state.counters["peak_rss_mib"] = PeakMiB();
+    state.counters["final_level"] = finalLevel;  // 3 when the script ran its route
+}
+BENCHMARK(BM_FirstPlaythrough)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
