@@ -41,21 +41,71 @@ public:
     // The texture it comes from (loaded by its path); null when there is none.
     Texture* texture() const;
 };
-class Texture : public Asset {};
+// A picture. A PNG file gives its size from its header when loaded; the pixels are decoded only
+// when drawn. A missing or other kind of file leaves a name with size 0 x 0.
+class Texture : public Asset {
+public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Reads the PNG header; a broken one is logged with the file's name and leaves 0 x 0.
+    bool LoadFrom(const std::filesystem::path& file) override;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+};
 // A surface: content/resources/Materials/<name>.json, {"shader": "...", "color": [r, g, b, a],
 // "mainTexture": "@Textures/...", "mainTextureScale": [x, y], "mainTextureOffset": [x, y]}.
-// Without a file it is a name only. The main texture is the "_MainTex" property.
+// Without a file it is a name only. Properties are also reached by name or id: "_MainTex" is
+// the main texture with its scale and offset, "_Color" the main colour; other names hold
+// colours and textures of their own.
 class Material : public Asset {
 public:
     std::string shader;
     Color color = Color::white();
-    bool hasColor = false;  // the file gives a colour
+    bool hasColor = false;  // the file gives a colour (or "_Color" was set)
     Ref<Texture> mainTexture;
     Vector2 mainTextureScale{1.f, 1.f};
     Vector2 mainTextureOffset{0.f, 0.f};
 
+    // The same id for the same name for the whole process.
+    static int PropertyToID(const std::string& name);
+    static int MainTexId();
+    static int ColorId();
+
+    bool HasColor(int id) const;
+    Color GetColor(int id) const;  // white when unset
+    void SetColor(int id, const Color& c);
+    bool HasTexture(int id) const;
+    Texture* GetTexture(int id) const;
+    void SetTexture(int id, Texture* texture);
+    Vector2 GetTextureScale(int id) const;  // (1, 1) when unset
+    void SetTextureScale(int id, const Vector2& scale);
+    Vector2 GetTextureOffset(int id) const;  // (0, 0) when unset
+    void SetTextureOffset(int id, const Vector2& offset);
+    Color GetColor(const std::string& name) const { return GetColor(PropertyToID(name)); }
+    void SetColor(const std::string& name, const Color& c) { SetColor(PropertyToID(name), c); }
+    Texture* GetTexture(const std::string& name) const { return GetTexture(PropertyToID(name)); }
+    void SetTexture(const std::string& name, Texture* t) { SetTexture(PropertyToID(name), t); }
+    Vector2 GetTextureScale(const std::string& name) const { return GetTextureScale(PropertyToID(name)); }
+    void SetTextureScale(const std::string& name, const Vector2& s) { SetTextureScale(PropertyToID(name), s); }
+    Vector2 GetTextureOffset(const std::string& name) const { return GetTextureOffset(PropertyToID(name)); }
+    void SetTextureOffset(const std::string& name, const Vector2& o) { SetTextureOffset(PropertyToID(name), o); }
+
+    // A copy of every property, named "<name> (Instance)", owned by the caller; the asset is untouched.
+    std::unique_ptr<Material> Clone() const;
+
     bool LoadFrom(const std::filesystem::path& file) override;
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    struct TextureSlot {
+        Ref<Texture> texture;
+        Vector2 scale{1.f, 1.f};
+        Vector2 offset{0.f, 0.f};
+    };
+    std::unordered_map<int, Color> colors_;          // other than "_Color"
+    std::unordered_map<int, TextureSlot> textures_;  // other than "_MainTex"
 };
 
 // A data asset authored as JSON; enabled when loaded or created, disabled when unloaded.

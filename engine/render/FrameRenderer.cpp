@@ -467,7 +467,7 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         int layer = r->gameObject()->layer();
         if (layer >= 0 && layer < 32 && !((unsigned(mask) >> unsigned(layer)) & 1u)) continue;
         Transform* t = r->transform();
-        Item it{r, r->material.Get(), Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
+        Item it{r, r->drawnMaterial(), Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
                 (t->position() - eye).sqrMagnitude()};
         (it.color.a < 0.999f ? blended : opaque).push_back(it);
     }

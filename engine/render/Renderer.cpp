@@ -9,7 +9,7 @@ namespace engine {
 ENGINE_REGISTER_TYPE(Renderer, Behaviour, "Renderer");
 
 Color Renderer::DrawColor() const {
-    if (const Material* m = material.Get(); m && m->hasColor) return m->color;
+    if (const Material* m = drawnMaterial(); m && m->hasColor) return m->color;
     return color;
 }
 
@@ -18,7 +18,7 @@ void Renderer::VisitFields(FieldVisitor& v) {
     v.Field("primitive", primitive);
     v.Field("size", size);
     v.Field("color", color);
-    v.Field("material", material);
+    material_.Visit(v, "material");
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void PlayerState::ChangeIntValue(const std::string& animName, int value) {
 
 void PlayerState::ChangeCatSkin(CatUtilities::CatSkinType catSkinType) {
     if (!catSkinData || !catSkin) return;
-    catSkin->material = catSkinData->GetCatSkin(catSkinType);
+    catSkin->SetSharedMaterial(catSkinData->GetCatSkin(catSkinType));
 }
 
 void PlayerState::ChangeHat(CatUtilities::HatType hatType) {

@@ -79,8 +79,8 @@ TEST_F(CatBodyTest, TheStoredClothesAndFormDressTheCatFromThePools) {
     ASSERT_EQ(hats.size(), 1u);
     EXPECT_EQ(hats[0]->poolType, PoolType::HAT_2);
     EXPECT_EQ(form->currentHat.Get(), hats[0]);
-    ASSERT_NE(form->catSkin->material.Get(), nullptr);
-    EXPECT_EQ(form->catSkin->material->name(), "Skin_1");
+    ASSERT_NE(form->catSkin->sharedMaterial(), nullptr);
+    EXPECT_EQ(form->catSkin->sharedMaterial()->name(), "Skin_1");
     Step();
     ASSERT_NE(FormAnimator(form), nullptr);
     EXPECT_TRUE(FormAnimator(form)->IsInState("idle"));
@@ -299,8 +299,8 @@ TEST_F(CatBodyTest, EverySkinAndHatHasAWellFormedModel) {
             ASSERT_NE(f->GetComponent<EventHandle>(), nullptr);
             ASSERT_NE(FormAnimator(f), nullptr);
             EXPECT_EQ(FormAnimator(f)->gameObject(), f->gameObject());
-            ASSERT_TRUE(f->catSkin->material);
-            EXPECT_EQ(f->catSkin->material->name(), EnumName(t));
+            ASSERT_TRUE(f->catSkin->sharedMaterial());
+            EXPECT_EQ(f->catSkin->sharedMaterial()->name(), EnumName(t));
         }
         Material* m = data->GetCatSkin(t);
         ASSERT_NE(m, nullptr);

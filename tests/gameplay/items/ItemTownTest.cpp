@@ -147,16 +147,16 @@ TEST_F(ItemTownTest, StreetsAndBuildingsStandOnGroundWhileItemsAndZonesDoNot) {
         EXPECT_FALSE(c->attachedRigidbody());
         auto* r = part->GetComponent<MeshRenderer>();
         ASSERT_TRUE(r);
-        ASSERT_TRUE(r->material);
-        EXPECT_TRUE(r->material->hasColor);
+        ASSERT_TRUE(r->sharedMaterial());
+        EXPECT_TRUE(r->sharedMaterial()->hasColor);
         EXPECT_EQ(r->DrawColor(), r->color);
     }
     for (ItemInZone* zone : FindObjectsOfType<ItemInZone>()) {
         zone->gameObject()->ForEachInHierarchy([&](GameObject* go) {
             EXPECT_NE(go->layer(), ground) << go->name();
             if (auto* r = go->GetComponent<MeshRenderer>()) {
-                ASSERT_TRUE(r->material) << go->name();
-                EXPECT_TRUE(r->material->hasColor) << go->name();
+                ASSERT_TRUE(r->sharedMaterial()) << go->name();
+                EXPECT_TRUE(r->sharedMaterial()->hasColor) << go->name();
                 EXPECT_EQ(r->DrawColor(), r->color) << go->name() << ": its material shows the authored colour";
             }
         });
