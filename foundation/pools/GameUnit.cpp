@@ -5,6 +5,7 @@
 #include "foundation/pools/SimplePool.h"
 
 ENGINE_REGISTER_TYPE(GameUnit, engine::Behaviour, "GameUnit");
+ENGINE_REGISTER_METHOD(GameUnit, OnDespawn);
 
 engine::Transform* GameUnit::TF() {
     if (!tf) tf = transform();

@@ -43,13 +43,16 @@ void ExplosionForce::ActiveRb() {
 }
 
 void ExplosionForce::Explosion() {
+    // Without a given point this blast comes from where the object is now; nothing is stored,
+    // so a pooled owner cast somewhere else blasts from there.
+    const engine::Vector3 from =
+        realExplosionPos.sqrMagnitude() < 1e-10f ? transform()->position() : realExplosionPos;
     for (auto& r : rigidbodies) {
         engine::Rigidbody* rb = r.Get();
         if (!rb) continue;
         rb->SetUseGravity(true);
         rb->SetIsKinematic(false);
-        if (realExplosionPos.sqrMagnitude() < 1e-10f) realExplosionPos = transform()->position();
-        rb->AddExplosionForce(power, realExplosionPos, radius, power * 1.5f, engine::ForceMode::Impulse);
+        rb->AddExplosionForce(power, from, radius, power * 1.5f, engine::ForceMode::Impulse);
     }
 }
 

@@ -22,8 +22,9 @@ public:
     void AddRigidbodiesToChildren();
     // Releases every piece: dynamic, with gravity.
     void ActiveRb();
-    // Releases every piece and pushes it away from realExplosionPos (this object's position
-    // when none was given) as an impulse of `power` within `radius`, lifted by power x 1.5.
+    // Releases every piece and pushes it away from realExplosionPos (this object's current
+    // position when none was given, which is not stored) as an impulse of `power` within
+    // `radius`, lifted by power x 1.5.
     void Explosion();
     // Destroys every piece's body: the pieces stay where they lie, without physics.
     void DisableAllRb();

@@ -3,16 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/core/Cache.h"
-#include "foundation/data/UserData.h"
-#include "foundation/pools/LazyPooling.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/items/IHit.h"
-#include "gameplay/level/GameDataSO.h"
-#include "gameplay/level/LevelManager.h"
+#include "gameplay/skills/SkillHit.h"
 #include "screens/display/GamePlayUI.h"
 
 ENGINE_REGISTER_TYPE(AttackArea, engine::Behaviour, "AttackArea");
@@ -24,13 +20,8 @@ void AttackArea::Disable() { gameObject()->SetActive(false); }
 void AttackArea::OnTriggerEnter(engine::Collider* other) {
     IHit* hit = Cache::GetIHit(other);
     if (!hit) return;
-    UserData* data = UserData::Ins();
-    const int level = data ? data->level : 0;
-    int damage = 0;
-    LevelManager* levels = LevelManager::TryGetInstance();
-    if (::GameDataSO* table = levels ? levels->GameDataSO() : nullptr) damage = table->GetDamage(level);
-    else engine::Log::Error("AttackArea '{}': no LevelManager with a gameDataSO; the hit deals 0", gameObject()->name());
-
+    const int level = skill_hit::CatLevel();
+    const int damage = skill_hit::BaseDamage("AttackArea", gameObject());
     hit->OnHit(static_cast<float>(damage));
     const int required = hit->GetLevelRequired();
     if (level < required) {
@@ -42,12 +33,7 @@ void AttackArea::OnTriggerEnter(engine::Collider* other) {
         hit->SetExplosionPos(transform()->position());
     }
 
-    if (!vfx_Impact) return;
-    if (PelmarLib::LazyPooling* pool = PelmarLib::LazyPooling::Instant()) {
-        if (engine::GameObject* fx = pool->GetGameObj(vfx_Impact.Get(), transform()->position(),
-                                                      engine::Quaternion::identity(), engine::Vector3::zero(), false))
-            fx->SetActive(true);
-    }
+    skill_hit::PlayEffect(vfx_Impact.Get(), transform()->position());
 }
 
 void AttackArea::VisitFields(engine::FieldVisitor& v) {

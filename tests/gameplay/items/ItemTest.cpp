@@ -237,7 +237,8 @@ TEST_F(ItemTest, AKillingHitExplodesFromThePreviousHitsPointOrFromTheItemItself)
     a->OnHit(25.f);
     b->OnHit(100.f);
     EXPECT_EQ(a->explosionForce->realExplosionPos, left);
-    EXPECT_EQ(b->explosionForce->realExplosionPos, b->transform()->position()) << "no point given: the item's own";
+    EXPECT_EQ(b->explosionForce->realExplosionPos, Vector3::zero())
+        << "no point given: the blast comes from the item itself and nothing is stored";
     StepSeconds(0.1f);
     for (auto& rb : a->explosionForce->rigidbodies) {
         EXPECT_FALSE(rb->isKinematic());
