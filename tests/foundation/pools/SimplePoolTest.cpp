@@ -164,9 +164,9 @@ TEST_F(SimplePoolTest, TemplatesFromTheResourcesAreLoadedOnlyForAMissingType) {
     // That load registered every "Pool" template, replacing the preloaded one.
     EXPECT_EQ(SimplePool::GetPrefabByType(PoolType::Chest), ChestTemplate());
 
-    EXPECT_EQ(SimplePool::GetPrefabByType(PoolType::Laze), nullptr);
-    EXPECT_TRUE(log().ContainsSubstring("no template of PoolType Laze"));
-    EXPECT_EQ(SimplePool::Spawn<GameUnit>(PoolType::Laze), nullptr);
+    EXPECT_EQ(SimplePool::GetPrefabByType(PoolType::VFX_Grenade), nullptr);
+    EXPECT_TRUE(log().ContainsSubstring("no template of PoolType VFX_Grenade"));
+    EXPECT_EQ(SimplePool::Spawn<GameUnit>(PoolType::VFX_Grenade), nullptr);
 }
 
 TEST_F(SimplePoolTest, ControlerPreloadsItsRowsAndNamesAnEmptyOne) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Transform.h"
 #include "foundation/pools/SimplePool.h"
+#include "engine/content/Resources.h"
 #include "gameplay/skills/ThrowFlame.h"
+#include "gameplay/skills/ThrowFlameSpellStrategy.h"
 #include "SkillKit.h"
 
 using namespace engine;
@@ -36,8 +38,16 @@ protected:
 };
 
 TEST_F(ThrowFlameTest, WhatStaysInsideIsStruckAgainEveryTenthOfASecondUntilTheFlameEnds) {
-    ThrowFlame* flame = Flame(true);
+    auto* strategy = Resources::Load<ThrowFlameSpellStrategy>("SpellStrategies/ThrowFlameSpellStrategy");
+    ASSERT_TRUE(strategy);
+    strategy->CastSpell(mouth_, nullptr);
+    EXPECT_EQ(SoundCount("SFX_AttackFireMuzzle"), 1);
+    EXPECT_FLOAT_EQ(strategy->GetCoolDown(), tuning_->flameCoolDown);
+    auto active = SimplePool::GetAllUnitIsActive(PoolType::ThrowFlame);
+    ASSERT_EQ(active.size(), 1u);
+    auto* flame = dynamic_cast<ThrowFlame*>(active[0]);
     ASSERT_TRUE(flame);
+    EXPECT_TRUE(flame->canHit);
     EXPECT_EQ(flame->transform()->parent(), mouth_);
     StepSeconds(1.f);
     const int strikes = log().Count("Item -> OnHit");
