@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the game's small pictures as PNG files under content/resources.
 
-Surfaces (Textures/): wood, brick, roof, grass, road and a fur pattern per skin, drawn in
-light greys and soft colours so that a material's colour still tints them. Icons (Sprites/):
-the display's buttons, chests, coins, experience bar and tutorial hints, and the faces of the
-chat lines, mostly white shapes on transparency, tinted by their images; the skills' pictures
-in colour (the icon, the cast button and the greyed ad button of each). Uses the standard
-library only; run it again after changing a drawing.
+Surfaces (Textures/): wood, brick, roof, grass, road, a fur pattern per skin and the skills'
+beam, drawn in light greys and soft colours so that a material's colour still tints them. Icons
+(Sprites/): the display's buttons, chests, coins, experience bar and tutorial hints, and the
+faces of the chat lines, mostly white shapes on transparency, tinted by their images; the
+skills' pictures in colour (the icon, the cast button and the greyed ad button of each). Uses
+the standard library only; run it again after changing a drawing.
 """
 import math
 import os
@@ -105,6 +105,14 @@ def fur(pattern):
             v = 240 + 15 * math.sin(x * 0.8) * math.sin(y * 0.5)
         return v, v, v, 255
     return draw
+
+
+def beam(x, y):
+    """A bright core across the strip, dashed along it so its tiling with the length shows."""
+    core = max(0.0, 1.0 - abs(y + 0.5 - 32) / 32)
+    dash = 1.0 if (x // 8) % 2 == 0 else 0.8
+    v = 255 * dash
+    return v, v, v, 255 * core
 
 
 # Icons: 64x64 white shapes on transparency (the images tint them).
@@ -318,6 +326,7 @@ def main():
         "Textures/Fur_Stripes": fur("stripes"),
         "Textures/Fur_Spots": fur("spots"),
         "Textures/Fur_Patches": fur("patches"),
+        "Textures/Skill_Beam": beam,
     }
     icons = {
         "Sprites/HUD/coin": icon(disc(32, 32, 28), ring(32, 32, 18, 22)),
