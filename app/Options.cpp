@@ -39,11 +39,14 @@ const char* UsageText() {
            "                      {\"admob\": {\"delivery\": D, \"latencyMs\": N, \"adapters\": [{\"name\": S,\n"
            "                       \"ready\": B, \"description\": S}]}, \"max\": {\"delivery\": D, \"initialized\": B}}\n"
            "                      D: inline, next-frame, after-ms (with latencyMs), worker or never\n"
+           "                      also \"consent\": {\"status\": S, \"formAvailable\": B, \"choice\": accept|deny, ...} and\n"
+           "                      \"update\": {\"availability\": S, \"flexibleAllowed\": B, ...} (the README lists every key)\n"
            "  --service-journal FILE  at the end of the run write what the outside services' stand-ins were\n"
            "                      asked: one JSON object, one section each (\"analytics\", \"attribution\", ...)\n"
            "  --ad-network NAME   give every ad unit the network Base, Admob or Max (in memory only)\n"
            "  --seed N            random seed (default 1)\n"
            "  --memory-mb N       the device's system memory in MB (headless default 4096)\n"
+           "  --platform NAME     the platform the game runs as: android or desktop (default desktop)\n"
            "  --screen WxH        screen size in pixels (headless default 1920x1080)\n"
            "  --screenshot PATH   save the last frame of a window run as PNG\n"
            "  --scene NAME        start scene (default SplashScene)\n"
@@ -144,6 +147,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.memoryMb = mb;
+        } else if (a == "--platform") {
+            if (!value(v)) return std::nullopt;
+            if (v != "android" && v != "desktop") {
+                error = "--platform is android or desktop, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.android = v == "android";
         } else if (a == "--screen") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

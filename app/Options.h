@@ -23,6 +23,7 @@ struct Options {
     std::string adNetwork;  // Base, Admob or Max: the network given to every ad unit; empty: the content's
     uint64_t seed = 1;
     std::optional<int> memoryMb;  // the device's system memory; headless default 4096
+    bool android = false;  // --platform android; desktop otherwise
     int screenWidth = 1920;
     int screenHeight = 1080;
     engine::LogLevel logLevel = engine::LogLevel::Info;

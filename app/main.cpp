@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     // Headless runs never depend on the host's memory.
     if (opts->memoryMb || headless)
         engine::DeviceInfo::Current().SetSystemMemorySize(opts->memoryMb.value_or(kHeadlessMemoryMb));
+    engine::DeviceInfo::Current().SetAndroid(opts->android);
     if (!opts->remoteConfigFile.empty()) {
         std::string remoteError;
         if (!eng.Module<engine::RemoteConfigService>().UseServerFile(opts->remoteConfigFile, remoteError)) {

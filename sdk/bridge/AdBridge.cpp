@@ -8,6 +8,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,8 +17,10 @@
 #include "sdk/CONSTANT.h"
 #include "sdk/MainThreadJobQueue.h"
 #include "sdk/QUAV_Data.h"
+#include "sdk/consent/GDPRScript.h"
 #include "sdk/networks/Init_.h"
 #include "sdk/tracking/TrackingDefault.h"
+#include "sdk/update/UpdateManager.h"
 
 namespace QUAV {
 
@@ -48,7 +51,9 @@ void AdBridge::OnCreated() {
     Singleton<AdBridge>::OnCreated();
     if (TryGetInstance() != this) return;  // a duplicate, going away
     engine::GameObject::DontDestroyOnLoad(gameObject());
-    // The consent check and the update check join here when they are built.
+    if (!engine::FindObjectOfType<GDPRScript>(true)) gameObject()->AddComponent<GDPRScript>();
+    UpdateManager* updates = UpdateManager::Instant();
+    Log::Info(kPrefix + fmt::format("Create Update Manager ==> {}", ObjectText(updates)));
     MainThreadJobQueue* queue = MainThreadJobQueue::wkr();
     Log::Info(kPrefix + fmt::format("Create main thread ==> {}", ObjectText(queue)));
     for (AD_TYPE format : engine::EnumValues<AD_TYPE>()) {

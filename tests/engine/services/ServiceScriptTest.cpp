@@ -61,7 +61,7 @@ TEST_F(ServiceScriptTest, FaultsNameTheFileAndTheKey) {
         const char* fault;
     };
     const Case cases[] = {
-        {R"({"consent": {}})", "services.json: unknown section 'consent'"},
+        {R"({"weather": {}})", "services.json: unknown section 'weather'"},
         {R"({"admob": 3})", "services.json: section 'admob': expected an object"},
         {R"({"max": {"delay": 1}})", "services.json: unknown key 'max.delay'"},
         {R"({"admob": {"delivery": 2}})", "services.json: key 'admob.delivery': expected inline, next-frame, after-ms, worker or never, not 2"},
