@@ -3,10 +3,16 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Find.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/services/AppUpdateService.h"
+#include "engine/services/ConsentService.h"
+#include "sdk/consent/GDPRScript.h"
 #include "sdk/networks/BaseModules.h"
 #include "sdk/networks/Init_Admob.h"
 #include "sdk/networks/Init_Applovin.h"
 #include "sdk/networks/Init_Base.h"
+#include "sdk/update/UpdateManager.h"
 #include "tests/sdk/AdBridgeFixture.h"
 
 using namespace QUAV;
@@ -59,6 +65,40 @@ TEST_F(InitTest, TheBridgeAddsTheThreeInitialisersInOrderAndRegistersEach) {
     EXPECT_FALSE(bridge().isInitDone());
     Step();
     EXPECT_TRUE(bridge().isInitDone());
+}
+
+// The consent check joins the bridge's object unless one is already loaded; the update manager
+// is made and named before the job queue.
+TEST_F(InitTest, TheBridgesStartAddsTheConsentCheckOnlyWhenNoneIsLoadedAndMakesTheUpdateManager) {
+    MakeBridge();
+    ASSERT_NE(bridge().gameObject()->GetComponent<GDPRScript>(), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<GDPRScript>(true).size(), 1u);
+    const auto& lines = log().Lines();
+    auto at = [&](const std::string& start) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].text.rfind(start, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    const int update = at("[Pelmar3rdLib]Create Update Manager ==> ");
+    ASSERT_GE(update, 0);
+    EXPECT_EQ(lines[update].text, "[Pelmar3rdLib]Create Update Manager ==> Singleton_QUAV.UpdateManager (QUAV.UpdateManager)");
+    EXPECT_LT(update, at("[Pelmar3rdLib]Create main thread ==> "));
+    EXPECT_EQ(UpdateManager::TryGetInstance(), engine::FindObjectOfType<UpdateManager>());
+    EXPECT_EQ(eng().Module<engine::AppUpdateService>().clientsMade(), 0) << "off Android";
+    // The consent check runs from the bridge's object once the scene goes on.
+    StepSeconds(0.2f);
+    EXPECT_EQ(eng().Module<engine::ConsentService>().Apis().at(0), "Update");
+}
+
+TEST_F(InitTest, AConsentCheckPlacedInTheSceneKeepsTheBridgeFromAddingAnother) {
+    engine::DeviceInfo::Current().SetAndroid(true);
+    auto* placed = engine::GameObject::Create("Consent")->AddComponent<GDPRScript>();
+    placed->gameObject()->SetActive(false);
+    MakeBridge();
+    EXPECT_EQ(bridge().gameObject()->GetComponent<GDPRScript>(), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<GDPRScript>(true).size(), 1u);
+    EXPECT_TRUE(log().ContainsSubstring("[Pelmar3rdLib]Create Update Manager ==> "));
+    EXPECT_EQ(eng().Module<engine::AppUpdateService>().clientsMade(), 1) << "on Android";
 }
 
 TEST_F(InitTest, AFailingStartUpIsLoggedAndTheInitialiserIsStillRegistered) {
