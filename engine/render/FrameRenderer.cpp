@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/render/PngReader.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RichText.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -77,14 +79,14 @@ void main() {
 )";
 
 const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+    gl_Position = uProj * vec4(aPos, 1.0);
     vUV = aUV;
     vColor = aColor;
 }
@@ -274,8 +276,10 @@ GLuint MakeTexture(int w, int h, const unsigned char* rgba, bool smooth) {
     return t;
 }
 
+// Overlay vertices are screen pixels (z 0); those of the scene's labels are world points.
 struct UiVertex {
-    Vector2 pos, uv;
+    Vector3 pos;
+    Vector2 uv;
     Color color;
 };
 
@@ -311,19 +315,32 @@ struct FrameRenderer::Impl {
     GlyphAtlas font;
     std::vector<UiVertex> ui;
     std::vector<UiBatch> batches;
-    int height = 0;
+    int width = 0, height = 0;
+    // While the scene's labels are laid out: vertices stay in the world and clips are projected.
+    bool inScene = false;
+    Matrix4x4 sceneVP = Matrix4x4::identity();
 
     GLuint Picture(const Asset* a);
     void Push(GLuint tex, const Clip& clip, std::initializer_list<UiVertex> tri);
     void DrawScene(Engine& e, int w, int h);
+    void DrawLabels(int mask, Vector3 eye, Vector3 forward, float zNear);
     void DrawUi(Engine& e, int w, int h);
     void DrawTree(GameObject* go, Canvas* canvas, Clip clip);
     void DrawImage(Image& img, const Clip& clip);
     void DrawText(Text& t, const Clip& clip);
+    void DrawWorldText(WorldText& t);
+    void LayOutText(const std::string& text, Color base, bool rich, TextAnchor alignment, GlyphAtlas::Page& page,
+                    float boxWidth, float boxHeight, bool wrap, Vector3 o, Vector3 ex, Vector3 ey, const Clip& clip);
     void DrawParticle(UIParticle& p, const Clip& clip);
     void DrawControl(OnScreenControl& c);
     void Flush();
     GLuint PageTexture(GlyphAtlas::Page& page);
+    // A canvas point where it is drawn: screen pixels for the overlay, the world in the scene.
+    Vector3 Place(Vector3 p) const { return inScene ? p : Vector3{p.x, p.y, 0.f}; }
+    // Where a placed point lands on the screen, in pixels from the bottom left.
+    Vector2 ToScreen(Vector3 p) const;
+    Clip Intersect(Clip c, const RectTransform& rt) const;
+    Clip MasksAbove(const Canvas& c) const;
 };
 
 FrameRenderer::FrameRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -369,7 +386,7 @@ bool FrameRenderer::Init(const std::filesystem::path& font) {
     glBindVertexArray(m.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, pos)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
@@ -382,6 +399,7 @@ bool FrameRenderer::Init(const std::filesystem::path& font) {
 void FrameRenderer::Draw(Engine& engine, int width, int height) {
     Impl& m = *impl_;
     m.stats = {};
+    m.width = width;
     m.height = height;
     m.DrawScene(engine, width, height);
     m.DrawUi(engine, width, height);
@@ -409,6 +427,17 @@ GLuint FrameRenderer::Impl::Picture(const Asset* a) {
     return it->second ? it->second : white;
 }
 
+namespace {
+
+bool DrawnSeparately(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
+
+bool InMask(const GameObject* go, int mask) {
+    int layer = go->layer();
+    return layer < 0 || layer >= 32 || ((unsigned(mask) >> unsigned(layer)) & 1u);
+}
+
+}  // namespace
+
 void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -425,12 +454,15 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
     Matrix4x4 proj = Matrix4x4::Perspective(60.f, aspect, 0.3f, 1000.f);
     Matrix4x4 view = Matrix4x4::LookAtView({0, 12, -18}, {0, 0, 0});
     int mask = -1;
-    Vector3 eye{0, 12, -18};
+    Vector3 eye{0, 12, -18}, forward = (Vector3{0, 0, 0} - eye).normalized();
+    float zNear = 0.3f;
     if (Camera* cam = Camera::main()) {
         proj = Matrix4x4::Perspective(cam->fieldOfView(), aspect, cam->nearClipPlane(), cam->farClipPlane());
         view = Matrix4x4::View(cam->transform()->position(), cam->transform()->rotation());
         mask = cam->cullingMask();
         eye = cam->transform()->position();
+        forward = cam->transform()->forward();
+        zNear = cam->nearClipPlane();
     }
     Vector3 toLight = kDefaultToLight;
     Vector3 lightColor{kDefaultLight, kDefaultLight, kDefaultLight};
@@ -464,8 +496,7 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
     // Mesh and skinned renderers alike, in their material's colour.
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
-        int layer = r->gameObject()->layer();
-        if (layer >= 0 && layer < 32 && !((unsigned(mask) >> unsigned(layer)) & 1u)) continue;
+        if (!InMask(r->gameObject(), mask)) continue;
         Transform* t = r->transform();
         Item it{r, r->drawnMaterial(), Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
                 (t->position() - eye).sqrMagnitude()};
@@ -526,8 +557,62 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         glDepthMask(GL_FALSE);
         for (const Item& it : blended) draw(it);
     }
+    sceneVP = vp;
+    DrawLabels(mask, eye, forward, zNear);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// World texts and world-space canvases, after the scene's own objects: far ones first, hidden
+// behind nearer objects, writing no depth of their own.
+void FrameRenderer::Impl::DrawLabels(int mask, Vector3 eye, Vector3 forward, float zNear) {
+    struct Label {
+        float depth;
+        int order;
+        Canvas* canvas;
+        WorldText* text;
+    };
+    std::vector<Label> labels;
+    auto inFront = [&](Vector3 p) { return Vector3::Dot(p - eye, forward) > zNear; };
+    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+        if (!c->isActiveAndEnabled() || !DrawnSeparately(c)) continue;
+        Canvas* root = c->rootCanvas();
+        if (!root || root->renderMode != Canvas::RenderMode::WorldSpace || !InMask(root->gameObject(), mask)) continue;
+        auto* rt = root->rectTransform();
+        Vector3 at = rt ? rt->worldCenter() : root->transform()->position();
+        if (!inFront(at)) continue;
+        // Nested canvases that sort on their own follow their root by order.
+        labels.push_back({(at - eye).sqrMagnitude(), c == root ? INT_MIN : c->effectiveSortingOrder(), c, nullptr});
+    }
+    for (WorldText* t : FindObjectsOfType<WorldText>()) {
+        if (!t->isActiveAndEnabled() || t->text().empty() || !InMask(t->gameObject(), mask)) continue;
+        Vector3 at = t->transform()->position();
+        if (!inFront(at)) continue;
+        labels.push_back({(at - eye).sqrMagnitude(), 0, nullptr, t});
+    }
+    if (labels.empty()) return;
+    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    ui.clear();
+    batches.clear();
+    inScene = true;
+    for (const Label& l : labels) {
+        if (l.text) {
+            DrawWorldText(*l.text);
+            continue;
+        }
+        DrawTree(l.canvas->gameObject(), l.canvas, MasksAbove(*l.canvas));
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(uiProgram);
+    glUniformMatrix4fv(uProj, 1, GL_FALSE, sceneVP.m);
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    inScene = false;
 }
 
 void FrameRenderer::Impl::Push(GLuint tex, const Clip& clip, std::initializer_list<UiVertex> tri) {
@@ -538,23 +623,35 @@ void FrameRenderer::Impl::Push(GLuint tex, const Clip& clip, std::initializer_li
     batches.back().count += GLsizei(tri.size());
 }
 
-namespace {
+Vector2 FrameRenderer::Impl::ToScreen(Vector3 p) const {
+    if (!inScene) return {p.x, p.y};
+    Vector3 ndc = sceneVP.MultiplyPoint(p);
+    return {(ndc.x + 1.f) * 0.5f * float(width), (ndc.y + 1.f) * 0.5f * float(height)};
+}
 
-Clip Intersect(Clip c, const RectTransform& rt) {
+// A mask clips to the screen rectangle round its corners (in the scene: round where they land).
+Clip FrameRenderer::Impl::Intersect(Clip c, const RectTransform& rt) const {
     Vector3 q[4];
     rt.GetWorldCorners(q);
-    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    Vector2 s0 = ToScreen(q[0]);
+    float x0 = s0.x, x1 = s0.x, y0 = s0.y, y1 = s0.y;
     for (auto& p : q) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        Vector2 s = ToScreen(p);
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
     }
     if (!c.on) return {true, x0, y0, x1, y1};
     return {true, std::max(c.x0, x0), std::max(c.y0, y0), std::min(c.x1, x1), std::min(c.y1, y1)};
 }
 
-bool DrawnSeparately(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
-
-}  // namespace
+// A nested canvas keeps the masks above it.
+Clip FrameRenderer::Impl::MasksAbove(const Canvas& c) const {
+    Clip clip;
+    for (Transform* t = c.transform()->parent(); t; t = t->parent())
+        if (auto* mask = t->gameObject()->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
+            if (auto* rt = dynamic_cast<RectTransform*>(t)) clip = Intersect(clip, *rt);
+    return clip;
+}
 
 void FrameRenderer::Impl::DrawUi(Engine& e, int w, int h) {
     ui.clear();
@@ -564,12 +661,7 @@ void FrameRenderer::Impl::DrawUi(Engine& e, int w, int h) {
         if (!c->isActiveAndEnabled() || !DrawnSeparately(c)) continue;
         Canvas* root = c->rootCanvas();
         if (root && root->renderMode == Canvas::RenderMode::WorldSpace) continue;
-        // A nested canvas keeps the masks above it.
-        Clip clip;
-        for (Transform* t = c->transform()->parent(); t; t = t->parent())
-            if (auto* mask = t->gameObject()->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
-                if (auto* rt = dynamic_cast<RectTransform*>(t)) clip = Intersect(clip, *rt);
-        canvases.push_back({c, clip});
+        canvases.push_back({c, MasksAbove(*c)});
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
         return a.first->effectiveSortingOrder() < b.first->effectiveSortingOrder();
@@ -659,7 +751,7 @@ void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
     if (!rt) return;
     Vector3 q[4];
     rt->GetWorldCorners(q);
-    Vector2 o{q[0].x, q[0].y}, ex = Vector2{q[3].x, q[3].y} - o, ey = Vector2{q[1].x, q[1].y} - o;
+    Vector3 o = Place(q[0]), ex = Place(q[3]) - o, ey = Place(q[1]) - o;
     Color c = img.color;
     c.a = img.effectiveAlpha();
     if (c.a <= 0.f) return;
@@ -689,22 +781,55 @@ void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
     }
 }
 
+namespace {
+
+// Pixel sizes the scene's labels are rasterised at: the first at or above what they cover.
+int LabelPixelSize(float pixels) {
+    for (int size : {8, 12, 16, 20, 24, 32, 40, 48, 64, 80, 96}) if (float(size) >= pixels) return size;
+    return 128;
+}
+
+}  // namespace
+
 void FrameRenderer::Impl::DrawText(Text& t, const Clip& clip) {
     auto* rt = t.rectTransform();
     if (!rt || t.text().empty()) return;
     Vector3 q[4];
     rt->GetWorldCorners(q);
-    Vector2 o{q[0].x, q[0].y}, ex = Vector2{q[3].x, q[3].y} - o, ey = Vector2{q[1].x, q[1].y} - o;
+    Vector3 o = Place(q[0]), ex = Place(q[3]) - o, ey = Place(q[1]) - o;
     float width = ex.magnitude(), height = ey.magnitude();
     if (width <= 0.f || height <= 0.f) return;
-    ex = ex / width;
-    ey = ey / height;
-    float localWidth = rt->rect().width;
-    float scale = localWidth > 0 ? width / localWidth : 1.f;
     Color base = t.color;
     base.a = t.effectiveAlpha();
     if (base.a <= 0.f) return;
-    GlyphAtlas::Page& page = font.PageFor(int(std::lround(float(t.fontSize) * scale)));
+    float localWidth = rt->rect().width, localHeight = rt->rect().height;
+    float perLocal = localWidth > 0 ? width / localWidth : 1.f;  // drawn units per local unit
+    // Overlay glyphs are laid out in screen pixels. In the scene they are rasterised at about the
+    // size they cover on the screen and laid out in that page's pixels, scaled into the world.
+    float onScreen = perLocal;
+    if (inScene) onScreen = localHeight > 0 ? (ToScreen(q[1]) - ToScreen(q[0])).magnitude() / localHeight : 0.f;
+    int pixelSize = inScene ? LabelPixelSize(float(t.fontSize) * onScreen) : int(std::lround(float(t.fontSize) * perLocal));
+    float unit = inScene ? perLocal * float(t.fontSize) / float(pixelSize) : 1.f;  // drawn units per layout unit
+    if (unit <= 0.f) return;
+    GlyphAtlas::Page& page = font.PageFor(pixelSize);
+    LayOutText(t.text(), base, t.richText, t.alignment, page, width / unit, height / unit, true, o, ex * (unit / width),
+               ey * (unit / height), clip);
+}
+
+void FrameRenderer::Impl::DrawWorldText(WorldText& t) {
+    Transform* tr = t.transform();
+    Vector3 at = tr->position(), right = tr->right(), up = tr->up();
+    float pixels = (ToScreen(at + up * t.fontSize) - ToScreen(at)).magnitude();
+    GlyphAtlas::Page& page = font.PageFor(LabelPixelSize(pixels));
+    if (page.lineHeight <= 0.f) return;
+    // A line is fontSize high; the text sits round the object's origin by its alignment.
+    float unit = t.fontSize / page.lineHeight;
+    LayOutText(t.text(), t.color, true, t.alignment, page, 0.f, 0.f, false, at, right * unit, up * unit, {});
+}
+
+void FrameRenderer::Impl::LayOutText(const std::string& text, Color base, bool rich, TextAnchor alignment,
+                                     GlyphAtlas::Page& page, float width, float height, bool wrap, Vector3 o,
+                                     Vector3 ex, Vector3 ey, const Clip& clip) {
     const GLuint pageTex = PageTexture(page);
 
     // Lay out: words wrap at the rectangle's width, lines break at '\n'.
@@ -721,7 +846,7 @@ void FrameRenderer::Impl::DrawText(Text& t, const Clip& clip) {
     float pen = 0;
     size_t wordStart = 0;
     float wordPen = 0;
-    for (const TextRun& run : ParseRichText(t.text(), base, t.richText)) {
+    for (const TextRun& run : ParseRichText(text, base, rich)) {
         for (uint32_t cp : GlyphAtlas::Decode(run.text)) {
             Line& line = lines.back();
             if (cp == '\n') {
@@ -740,7 +865,7 @@ void FrameRenderer::Impl::DrawText(Text& t, const Clip& clip) {
                 wordPen = pen;
                 continue;
             }
-            if (pen + g.advance > width && !line.glyphs.empty()) {
+            if (wrap && pen + g.advance > width && !line.glyphs.empty()) {
                 // Move the word begun on this line to the next one, unless it fills the line alone.
                 Line next;
                 float shift = wordStart > 0 ? wordPen : pen;
@@ -758,7 +883,7 @@ void FrameRenderer::Impl::DrawText(Text& t, const Clip& clip) {
     }
     lines.back().width = pen;
 
-    int align = int(t.alignment);
+    int align = int(alignment);
     int col = align % 3, row = align / 3;
     float total = page.lineHeight * float(lines.size());
     float top = row == 0 ? height : row == 1 ? (height + total) * 0.5f : total;
@@ -795,7 +920,13 @@ void FrameRenderer::Impl::DrawParticle(UIParticle& p, const Clip& clip) {
     if (!p.isPlaying()) return;
     auto* rt = dynamic_cast<RectTransform*>(p.transform());
     if (!rt) return;
-    Vector3 centre = rt->worldCenter();
+    Vector3 centre = Place(rt->worldCenter());
+    // Overlay sparks spread in screen pixels; in the scene, in the canvas's own units.
+    Vector3 ax{1, 0, 0}, ay{0, 1, 0};
+    if (inScene) {
+        ax = rt->TransformPoint({1, 0, 0}) - rt->TransformPoint({0, 0, 0});
+        ay = rt->TransformPoint({0, 1, 0}) - rt->TransformPoint({0, 0, 0});
+    }
     float life = p.duration > 0 ? std::fmod(p.time(), p.duration) / p.duration : 0.f;
     float reach = std::max(rt->rect().width, rt->rect().height) * 0.5f * life;
     // A texture makes each spark that picture; without one they are warm dots.
@@ -806,10 +937,10 @@ void FrameRenderer::Impl::DrawParticle(UIParticle& p, const Clip& clip) {
     const int sparks = 12;
     for (int i = 0; i < sparks; ++i) {
         float a = 2 * Mathf::PI * float(i) / sparks;
-        Vector2 at{centre.x + std::cos(a) * reach, centre.y + std::sin(a) * reach};
+        Vector3 at = centre + ax * (std::cos(a) * reach) + ay * (std::sin(a) * reach);
         float s = spark * (1.f - 0.5f * life);
-        UiVertex v0{at + Vector2{-s, -s}, {0, 0}, c}, v1{at + Vector2{-s, s}, {0, 1}, c}, v2{at + Vector2{s, s}, {1, 1}, c},
-            v3{at + Vector2{s, -s}, {1, 0}, c};
+        UiVertex v0{at - ax * s - ay * s, {0, 0}, c}, v1{at - ax * s + ay * s, {0, 1}, c}, v2{at + ax * s + ay * s, {1, 1}, c},
+            v3{at + ax * s - ay * s, {1, 0}, c};
         Push(tex, clip, {v0, v1, v2});
         Push(tex, clip, {v0, v2, v3});
     }
@@ -817,8 +948,9 @@ void FrameRenderer::Impl::DrawParticle(UIParticle& p, const Clip& clip) {
 
 void FrameRenderer::Impl::DrawControl(OnScreenControl& c) {
     auto disc = [&](Vector2 centre, float radius, Color col) {
-        UiVertex v0{centre + Vector2{-radius, -radius}, {0, 0}, col}, v1{centre + Vector2{-radius, radius}, {0, 1}, col},
-            v2{centre + Vector2{radius, radius}, {1, 1}, col}, v3{centre + Vector2{radius, -radius}, {1, 0}, col};
+        auto corner = [&](float dx, float dy, Vector2 uv) { return UiVertex{{centre.x + dx, centre.y + dy, 0.f}, uv, col}; };
+        UiVertex v0 = corner(-radius, -radius, {0, 0}), v1 = corner(-radius, radius, {0, 1}),
+                 v2 = corner(radius, radius, {1, 1}), v3 = corner(radius, -radius, {1, 0});
         Push(discTex, {}, {v0, v1, v2});
         Push(discTex, {}, {v0, v2, v3});
     };

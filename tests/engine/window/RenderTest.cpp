@@ -35,6 +35,26 @@ const char* kScene = R"({ "objects": [
     "components": [ { "type": "MeshRenderer", "primitive": "Quad", "size": [1.2, 1.2, 1], "material": "@Materials/Checker" } ] },
   { "name": "Hidden Box", "layer": "Water", "position": [-2, 0.5, 0],
     "components": [ { "type": "MeshRenderer", "color": "#00FF00" } ] },
+  { "name": "Sign", "position": [-0.9, 0.5, -3],
+    "components": [ { "type": "WorldText", "text": "HELLO", "color": "#FFFF00", "fontSize": 0.4 } ] },
+  { "name": "Hidden Sign", "layer": "Water", "position": [-1.7, 1.2, -3],
+    "components": [ { "type": "WorldText", "text": "HIDDEN", "color": "#00FF00", "fontSize": 0.4 } ] },
+  { "name": "Panel", "layer": "UI", "position": [0.9, 0.5, -3], "scale": [0.01, 0.01, 0.01],
+    "components": [ { "type": "RectTransform", "sizeDelta": [120, 40] }, { "type": "Canvas", "renderMode": "WorldSpace" },
+                    { "type": "Image", "color": "#0080FF" } ],
+    "children": [
+      { "name": "Fill", "layer": "UI", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+          { "type": "Image", "color": "#FF8000", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5 } ] },
+      { "name": "Value", "layer": "UI", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+          { "type": "Text", "text": "42", "fontSize": 30, "alignment": "MiddleCenter", "color": "#FFFFFF" } ] } ] },
+  { "name": "Hidden Panel", "layer": "Water", "position": [1.7, 1.2, -3],
+    "components": [ { "type": "RectTransform", "sizeDelta": [0.8, 0.3] }, { "type": "Canvas", "renderMode": "WorldSpace" },
+                    { "type": "Image", "color": "#00FF00" } ] },
+  { "name": "Behind The Box", "position": [0, 0.5, 1.2],
+    "components": [ { "type": "RectTransform", "sizeDelta": [3, 0.3] }, { "type": "Canvas", "renderMode": "WorldSpace" },
+                    { "type": "Image", "color": "#8000FF" } ] },
   { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
     "children": [
       { "name": "Half Bar", "components": [
@@ -182,9 +202,41 @@ TEST_F(RenderTest, AMaterialsMainTextureIsDrawnWithItsOffset) {
 }
 
 TEST_F(RenderTest, ALayerLeftOutOfTheCullingMaskIsNotDrawn) {
+    // A box, a world text and a world-space canvas on that layer, all green.
     Px hidden = AtWorld({-2, 0.5f, 0});
     EXPECT_FALSE(hidden.g > 150 && hidden.r < 80) << "the box on the culled layer";
     EXPECT_EQ(CountIn(0, 0, kW, kH, [](Px p) { return p.g > 200 && p.r < 60 && p.b < 60; }), 0);
+}
+
+TEST_F(RenderTest, AWorldTextIsDrawnInTheSceneCentredOnItsObject) {
+    auto yellow = [](Px p) { return p.r > 200 && p.g > 200 && p.b < 60; };
+    auto c = Project({-0.9f, 0.5f, -3});
+    int cx = int(c.x), cy = int(c.y);
+    // "HELLO" in 0.4 m lines is about 70 pixels wide here and 22 high.
+    int left = CountIn(cx - 45, cy - 14, cx, cy + 14, +yellow), right = CountIn(cx, cy - 14, cx + 45, cy + 14, +yellow);
+    EXPECT_GT(left, 25) << "glyphs left of the object";
+    EXPECT_GT(right, 25) << "and right of it";
+    EXPECT_EQ(CountIn(cx - 45, cy + 16, cx + 45, cy + 30, +yellow), 0) << "one line, centred on the object";
+}
+
+TEST_F(RenderTest, AWorldSpaceCanvasIsDrawnInTheSceneWithItsImagesAndText) {
+    auto orange = [](Px p) { return p.r > 220 && p.g > 100 && p.g < 160 && p.b < 40; };
+    auto azure = [](Px p) { return p.r < 40 && p.g > 100 && p.g < 160 && p.b > 220; };
+    EXPECT_TRUE(orange(AtWorld({0.9f - 0.5f, 0.5f, -3}))) << "the left half, filled";
+    EXPECT_TRUE(azure(AtWorld({0.9f + 0.5f, 0.5f, -3}))) << "the right half shows the background";
+    auto c = Project({0.9f, 0.5f, -3});
+    int white = CountIn(int(c.x) - 15, int(c.y) - 10, int(c.x) + 15, int(c.y) + 10,
+                        [](Px p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+    EXPECT_GT(white, 15) << "the white value text in its middle";
+}
+
+TEST_F(RenderTest, AWorldLabelIsHiddenBehindNearerObjects) {
+    auto violet = [](Px p) { return p.r > 100 && p.r < 150 && p.g < 30 && p.b > 220; };
+    EXPECT_TRUE(violet(AtWorld({-1.2f, 0.5f, 1.2f})));
+    EXPECT_TRUE(violet(AtWorld({1.2f, 0.5f, 1.2f})));
+    Px middle = AtWorld({0, 0.5f, 1.2f});
+    EXPECT_FALSE(violet(middle)) << "the red box stands before it";
+    EXPECT_GT(middle.r, middle.b);
 }
 
 TEST_F(RenderTest, FilledImagesShowTheirFraction) {
