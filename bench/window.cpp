@@ -1,14 +1,20 @@
 // Workload: the town (BaseScene with its display) at 1280x720, one frame per iteration: headless
 // (the engine step alone) and in a window (step, draw and swap; run it under a virtual X
 // server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_window).
+// A third case adds 24 world labels (a level text and a health bar on a world-space canvas each)
+// over the street ahead of the cat.
 // Counters: draw calls and scene objects per frame; frames per second on the real clock.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
 #include "engine/window/GameWindow.h"
@@ -49,7 +55,31 @@ void BM_TownFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_TownFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_TownFrameInWindow(benchmark::State& state) {
+// Level texts and health bars over a grid in front of the cat's start.
+void AddWorldLabels(engine::Engine& eng) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 24; ++i) {
+        float x = -4.5f + float(i % 6) * 1.8f, z = 1.f + float(i / 6) * 3.f;
+        objects.push_back({{"name", "Level " + std::to_string(i)}, {"position", {x, 1.9f, z}},
+                           {"components", {{{"type", "WorldText"}, {"text", "Level" + std::to_string(i % 5 + 1)},
+                                            {"color", "#FFD166"}, {"fontSize", 0.4}}}}});
+        objects.push_back(
+            {{"name", "Health " + std::to_string(i)}, {"layer", "UI"}, {"position", {x, 1.5f, z}},
+             {"components", {{{"type", "RectTransform"}, {"sizeDelta", {1.2, 0.16}}},
+                             {{"type", "Canvas"}, {"renderMode", "WorldSpace"}},
+                             {{"type", "Image"}, {"color", {0, 0, 0, 0.6}}}}},
+             {"children", {{{"name", "Fill"}, {"layer", "UI"},
+                            {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                                             {"sizeDelta", {-0.04, -0.04}}},
+                                            {{"type", "Image"}, {"color", "#4CAF50"}, {"imageType", "Filled"},
+                                             {"fillMethod", "Horizontal"}, {"fillAmount", 0.7}}}}}}}});
+    }
+    auto roots = engine::ContentLoader::BuildDocument({{"objects", objects}}, "bench labels",
+                                                      eng.sceneManager().templateScene());
+    engine::ContentLoader::Activate(roots, engine::SceneManager::GetActiveScene());
+}
+
+void TownFrameInWindow(benchmark::State& state, bool labels) {
     engine::Log::SetPrintLevel(engine::LogLevel::Off);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -60,6 +90,7 @@ void BM_TownFrameInWindow(benchmark::State& state) {
     {
         engine::Engine eng(TownSettings(data));
         LoadTown(eng);
+        if (labels) AddWorldLabels(eng);
         engine::GameWindow window;
         if (!window.Open(eng, 1280, 720, "bench")) {
             state.SkipWithError("no window");
@@ -76,7 +107,12 @@ void BM_TownFrameInWindow(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
+
+void BM_TownFrameInWindow(benchmark::State& state) { TownFrameInWindow(state, false); }
 BENCHMARK(BM_TownFrameInWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TownFrameInWindowWithWorldLabels(benchmark::State& state) { TownFrameInWindow(state, true); }
+BENCHMARK(BM_TownFrameInWindowWithWorldLabels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
