@@ -585,7 +585,8 @@ void FrameRenderer::Impl::DrawLabels(int mask, Vector3 eye, Vector3 forward, flo
         labels.push_back({(at - eye).sqrMagnitude(), c == root ? INT_MIN : c->effectiveSortingOrder(), c, nullptr});
     }
     for (WorldText* t : FindObjectsOfType<WorldText>()) {
-        if (!t->isActiveAndEnabled() || t->text().empty() || !InMask(t->gameObject(), mask)) continue;
+        if (!t->isActiveAndEnabled() || t->text().empty() || !(t->fontSize > 0.f) || !InMask(t->gameObject(), mask))
+            continue;
         Vector3 at = t->transform()->position();
         if (!inFront(at)) continue;
         labels.push_back({(at - eye).sqrMagnitude(), 0, nullptr, t});
