@@ -70,7 +70,7 @@ TEST_F(TownWindowTest, TheCatIsLitAndTheDisplayIsWhereItsRectanglesPutItAt1280x7
     const Box top = Placed("TopPanel"), bar = Placed("ExpGroup/Bar"), badge = Placed("ExpGroup/LevelBadge"),
               level = Placed("ExpGroup/LevelBadge/Level"), coins = Placed("TopPanel/Coins/Amount"),
               knob = Placed("Controls/Joystick/Knob"), attack = Placed("Controls/AttackButton"),
-              skill = Placed("SkillSelector/SkillAdsButton");
+              skill = Placed("Controls/SkillSelector/SkillAdsButton");
 
     testing_support::TempFolder dir;
     using testing_support::Quote;
