@@ -19,6 +19,8 @@
 #include "engine/render/FillGeometry.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/QualitySettings.h"
@@ -323,7 +325,14 @@ struct FrameRenderer::Impl {
     GLuint Picture(const Asset* a);
     void Push(GLuint tex, const Clip& clip, std::initializer_list<UiVertex> tri);
     void DrawScene(Engine& e, int w, int h);
-    void DrawLabels(int mask, Vector3 eye, Vector3 forward, float zNear);
+    struct Eye {
+        int mask;
+        Vector3 position, forward, right, up;
+        float zNear;
+    };
+    void DrawBlendedExtras(const Eye& eye);
+    void DrawLine(const LineRenderer& line, const Eye& eye);
+    void DrawParticles(const ParticleSystem& system, const Eye& eye);
     void DrawUi(Engine& e, int w, int h);
     void DrawTree(GameObject* go, Canvas* canvas, Clip clip);
     void DrawImage(Image& img, const Clip& clip);
@@ -454,14 +463,15 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
     Matrix4x4 proj = Matrix4x4::Perspective(60.f, aspect, 0.3f, 1000.f);
     Matrix4x4 view = Matrix4x4::LookAtView({0, 12, -18}, {0, 0, 0});
     int mask = -1;
-    Vector3 eye{0, 12, -18}, forward = (Vector3{0, 0, 0} - eye).normalized();
+    Vector3 eye{0, 12, -18};
+    Quaternion eyeRotation = Quaternion::LookRotation(Vector3{0, 0, 0} - eye);
     float zNear = 0.3f;
     if (Camera* cam = Camera::main()) {
         proj = Matrix4x4::Perspective(cam->fieldOfView(), aspect, cam->nearClipPlane(), cam->farClipPlane());
         view = Matrix4x4::View(cam->transform()->position(), cam->transform()->rotation());
         mask = cam->cullingMask();
         eye = cam->transform()->position();
-        forward = cam->transform()->forward();
+        eyeRotation = cam->transform()->rotation();
         zNear = cam->nearClipPlane();
     }
     Vector3 toLight = kDefaultToLight;
@@ -558,52 +568,69 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         for (const Item& it : blended) draw(it);
     }
     sceneVP = vp;
-    DrawLabels(mask, eye, forward, zNear);
+    DrawBlendedExtras({mask, eye, eyeRotation * Vector3::forward(), eyeRotation * Vector3::right(),
+                       eyeRotation * Vector3::up(), zNear});
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-// World texts and world-space canvases, after the scene's own objects: far ones first, hidden
-// behind nearer objects, writing no depth of their own.
-void FrameRenderer::Impl::DrawLabels(int mask, Vector3 eye, Vector3 forward, float zNear) {
-    struct Label {
-        float depth;
+// Lines, particles, world texts and world-space canvases, after the scene's own objects: by
+// sorting order, then far ones first; hidden behind nearer objects, writing no depth of their own.
+void FrameRenderer::Impl::DrawBlendedExtras(const Eye& eye) {
+    struct Extra {
         int order;
-        Canvas* canvas;
-        WorldText* text;
+        float depth;
+        int nested;
+        Canvas* canvas = nullptr;
+        WorldText* text = nullptr;
+        LineRenderer* line = nullptr;
+        ParticleSystem* particles = nullptr;
     };
-    std::vector<Label> labels;
-    auto inFront = [&](Vector3 p) { return Vector3::Dot(p - eye, forward) > zNear; };
+    std::vector<Extra> extras;
+    auto inFront = [&](Vector3 p) { return Vector3::Dot(p - eye.position, eye.forward) > eye.zNear; };
+    auto depth = [&](Vector3 p) { return (p - eye.position).sqrMagnitude(); };
     for (Canvas* c : FindObjectsOfType<Canvas>()) {
         if (!c->isActiveAndEnabled() || !DrawnSeparately(c)) continue;
         Canvas* root = c->rootCanvas();
-        if (!root || root->renderMode != Canvas::RenderMode::WorldSpace || !InMask(root->gameObject(), mask)) continue;
+        if (!root || root->renderMode != Canvas::RenderMode::WorldSpace || !InMask(root->gameObject(), eye.mask)) continue;
         auto* rt = root->rectTransform();
         Vector3 at = rt ? rt->worldCenter() : root->transform()->position();
         if (!inFront(at)) continue;
         // Nested canvases that sort on their own follow their root by order.
-        labels.push_back({(at - eye).sqrMagnitude(), c == root ? INT_MIN : c->effectiveSortingOrder(), c, nullptr});
+        extras.push_back({root->sortingOrder, depth(at), c == root ? INT_MIN : c->effectiveSortingOrder(), c});
     }
     for (WorldText* t : FindObjectsOfType<WorldText>()) {
-        if (!t->isActiveAndEnabled() || t->text().empty() || !(t->fontSize > 0.f) || !InMask(t->gameObject(), mask))
+        if (!t->isActiveAndEnabled() || t->text().empty() || !(t->fontSize > 0.f) || !InMask(t->gameObject(), eye.mask))
             continue;
         Vector3 at = t->transform()->position();
         if (!inFront(at)) continue;
-        labels.push_back({(at - eye).sqrMagnitude(), 0, nullptr, t});
+        extras.push_back({0, depth(at), 0, nullptr, t});
     }
-    if (labels.empty()) return;
-    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    for (LineRenderer* l : FindObjectsOfType<LineRenderer>()) {
+        if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !InMask(l->gameObject(), eye.mask)) continue;
+        Vector3 mid = Vector3::zero();
+        for (int i = 0; i < l->positionCount(); ++i) mid += l->GetWorldPosition(i);
+        extras.push_back({l->sortingOrder, depth(mid / float(l->positionCount())), 0, nullptr, nullptr, l});
+    }
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0 || !InMask(ps->gameObject(), eye.mask)) continue;
+        Vector3 mid = Vector3::zero();
+        for (const Particle& p : ps->particles()) mid += p.position;
+        extras.push_back({0, depth(mid / float(ps->particleCount())), 0, nullptr, nullptr, nullptr, ps});
+    }
+    if (extras.empty()) return;
+    std::stable_sort(extras.begin(), extras.end(), [](const Extra& a, const Extra& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth != b.depth ? a.depth > b.depth : a.nested < b.nested;
     });
     ui.clear();
     batches.clear();
     inScene = true;
-    for (const Label& l : labels) {
-        if (l.text) {
-            DrawWorldText(*l.text);
-            continue;
-        }
-        DrawTree(l.canvas->gameObject(), l.canvas, MasksAbove(*l.canvas));
+    for (const Extra& x : extras) {
+        if (x.text) DrawWorldText(*x.text);
+        else if (x.line) DrawLine(*x.line, eye);
+        else if (x.particles) DrawParticles(*x.particles, eye);
+        else DrawTree(x.canvas->gameObject(), x.canvas, MasksAbove(*x.canvas));
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -614,6 +641,54 @@ void FrameRenderer::Impl::DrawLabels(int mask, Vector3 eye, Vector3 forward, flo
     Flush();
     glDisable(GL_SCISSOR_TEST);
     inScene = false;
+}
+
+// A strip through the points, turned towards the eye at each, its width and colour running
+// along its length; the material's colour and main texture (along the strip) on top.
+void FrameRenderer::Impl::DrawLine(const LineRenderer& line, const Eye& eye) {
+    const int n = line.positionCount();
+    std::vector<Vector3> p(static_cast<size_t>(n));
+    std::vector<float> along(static_cast<size_t>(n), 0.f);
+    for (int i = 0; i < n; ++i) {
+        p[size_t(i)] = line.GetWorldPosition(i);
+        if (i > 0) along[size_t(i)] = along[size_t(i) - 1] + (p[size_t(i)] - p[size_t(i) - 1]).magnitude();
+    }
+    const float length = along.back();
+    const Material* m = line.drawnMaterial();
+    Color tint = m && m->hasColor ? m->color : Color::white();
+    GLuint tex = m && m->mainTexture ? Picture(m->mainTexture.Get()) : white;
+    Vector2 st = m ? m->mainTextureScale : Vector2{1, 1}, off = m ? m->mainTextureOffset : Vector2{0, 0};
+    auto edge = [&](int i, float side) {
+        float t = length > 0.f ? along[size_t(i)] / length : float(i) / float(n - 1);
+        Vector3 dir = p[size_t(std::min(i + 1, n - 1))] - p[size_t(std::max(i - 1, 0))];
+        Vector3 across = Vector3::Cross(dir, eye.position - p[size_t(i)]);
+        across = across.sqrMagnitude() > 1e-12f ? across.normalized() : eye.right;
+        Color c = line.ColorAt(t) * tint;
+        Vector2 uv{t * st.x + off.x, (side > 0 ? 1.f : 0.f) * st.y + off.y};
+        return UiVertex{p[size_t(i)] + across * (side * line.WidthAt(t) * 0.5f), uv, c};
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        UiVertex a0 = edge(i, -1), a1 = edge(i, 1), b0 = edge(i + 1, -1), b1 = edge(i + 1, 1);
+        Push(tex, {}, {a0, a1, b1});
+        Push(tex, {}, {a0, b1, b0});
+    }
+}
+
+// Each live particle a soft disc of its size and colour, square to the eye; far ones first.
+void FrameRenderer::Impl::DrawParticles(const ParticleSystem& system, const Eye& eye) {
+    std::vector<const Particle*> order;
+    order.reserve(system.particles().size());
+    for (const Particle& p : system.particles()) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
+        return (a->position - eye.position).sqrMagnitude() > (b->position - eye.position).sqrMagnitude();
+    });
+    for (const Particle* p : order) {
+        Vector3 r = eye.right * (p->size * 0.5f), u = eye.up * (p->size * 0.5f);
+        UiVertex v0{p->position - r - u, {0, 0}, p->color}, v1{p->position - r + u, {0, 1}, p->color},
+            v2{p->position + r + u, {1, 1}, p->color}, v3{p->position + r - u, {1, 0}, p->color};
+        Push(discTex, {}, {v0, v1, v2});
+        Push(discTex, {}, {v0, v2, v3});
+    }
 }
 
 void FrameRenderer::Impl::Push(GLuint tex, const Clip& clip, std::initializer_list<UiVertex> tri) {

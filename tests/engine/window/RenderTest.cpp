@@ -52,6 +52,11 @@ const char* kScene = R"({ "objects": [
   { "name": "Hidden Panel", "layer": "Water", "position": [1.7, 1.2, -3],
     "components": [ { "type": "RectTransform", "sizeDelta": [0.8, 0.3] }, { "type": "Canvas", "renderMode": "WorldSpace" },
                     { "type": "Image", "color": "#00FF00" } ] },
+  { "name": "Line", "components": [ { "type": "LineRenderer", "positions": [[-1.2, 0.3, -3.6], [0, 0.3, -3.6], [1.2, 0.3, -3.6]],
+      "startWidth": 0.1, "endWidth": 0.4, "startColor": "#FF0000", "endColor": "#0000FF" } ] },
+  { "name": "Sparks", "position": [-0.8, 0.4, -1.8],
+    "components": [ { "type": "ParticleSystem", "playOnAwake": true, "startSpeed": 0, "startSize": 0.4, "startLifetime": 5,
+                      "rateOverTime": 0, "bursts": [ { "time": 0, "count": 1 } ], "startColor": "#00FF80" } ] },
   { "name": "Behind The Box", "position": [0, 0.5, 1.2],
     "components": [ { "type": "RectTransform", "sizeDelta": [3, 0.3] }, { "type": "Canvas", "renderMode": "WorldSpace" },
                     { "type": "Image", "color": "#8000FF" } ] },
@@ -237,6 +242,37 @@ TEST_F(RenderTest, AWorldLabelIsHiddenBehindNearerObjects) {
     Px middle = AtWorld({0, 0.5f, 1.2f});
     EXPECT_FALSE(violet(middle)) << "the red box stands before it";
     EXPECT_GT(middle.r, middle.b);
+}
+
+TEST_F(RenderTest, ALineIsAStripOfItsWidthsAndColoursAlongIt) {
+    auto thickness = [](int x, int y, auto fits) {
+        int n = 0;
+        for (int dy = -20; dy <= 20; ++dy) n += fits(At(x, y + dy));
+        return n;
+    };
+    auto reddish = [](Px p) { return p.r > p.b + 60 && p.r > 120 && p.g < 60; };
+    auto bluish = [](Px p) { return p.b > p.r + 60 && p.b > 120 && p.g < 60; };
+    auto start = Project({-1.1f, 0.3f, -3.6f}), end = Project({1.1f, 0.3f, -3.6f}), middle = Project({0, 0.3f, -3.6f});
+    int thin = thickness(int(start.x), int(start.y), reddish), thick = thickness(int(end.x), int(end.y), bluish);
+    EXPECT_GE(thin, 3) << "red at its start";
+    EXPECT_GE(thick, 12) << "blue at its end";
+    EXPECT_GT(thick, thin * 2) << "wider at the end";
+    Px mid = At(int(middle.x), int(middle.y));
+    EXPECT_GT(mid.r, 60);
+    EXPECT_GT(mid.b, 60) << "half way from red to blue through the middle point";
+}
+
+TEST_F(RenderTest, AParticleIsADiscOfItsSizeAndColourFacingTheCamera) {
+    auto c = Project({-0.8f, 0.4f, -1.8f});
+    Px centre = At(int(c.x), int(c.y));
+    EXPECT_LT(centre.r, 40);
+    EXPECT_GT(centre.g, 230);
+    EXPECT_NEAR(centre.b, 128, 20);
+    // 0.4 m across, about 17 pixels at its distance: not beyond 12 pixels from its centre.
+    auto spark = [](Px p) { return p.g > 200 && p.r < 60; };
+    EXPECT_GT(CountIn(int(c.x) - 12, int(c.y) - 12, int(c.x) + 12, int(c.y) + 12, +spark), 80);
+    EXPECT_FALSE(spark(At(int(c.x) + 12, int(c.y))));
+    EXPECT_FALSE(spark(At(int(c.x), int(c.y) + 12)));
 }
 
 TEST_F(RenderTest, FilledImagesShowTheirFraction) {
