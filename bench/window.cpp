@@ -2,10 +2,12 @@
 // (the engine step alone) and in a window (step, draw and swap; run it under a virtual X
 // server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_window).
 // A third case adds 24 world labels (a level text and a health bar on a world-space canvas each)
-// over the street ahead of the cat.
+// over the street ahead of the cat, 8 lines of 16 points and a looping spray of about 200
+// particles.
 // Counters: draw calls and scene objects per frame; frames per second on the real clock.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,9 +57,20 @@ void BM_TownFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_TownFrameHeadless)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Level texts and health bars over a grid in front of the cat's start.
-void AddWorldLabels(engine::Engine& eng) {
+// Level texts and health bars over a grid in front of the cat's start, lines and a spray.
+void AddSceneExtras(engine::Engine& eng) {
     nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 8; ++i) {
+        nlohmann::json points = nlohmann::json::array();
+        for (int k = 0; k < 16; ++k) points.push_back({-3.f + 0.4f * float(k), 0.5f + 0.2f * float(i), 6.f + std::sin(float(k)) * 0.5f});
+        objects.push_back({{"name", "Line " + std::to_string(i)},
+                           {"components", {{{"type", "LineRenderer"}, {"positions", points}, {"startWidth", 0.05},
+                                            {"endWidth", 0.2}, {"startColor", "#FF6050"}, {"endColor", "#FFD166"}}}}});
+    }
+    objects.push_back({{"name", "Spray"}, {"position", {2, 0.5, 4}}, {"rotation", {-60, 0, 0}},
+                       {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", true}, {"loop", true},
+                                        {"rateOverTime", 200}, {"startLifetime", 1}, {"startSpeed", 3},
+                                        {"startSize", 0.15}, {"gravityModifier", 1}, {"shapeAngle", 20}}}}});
     for (int i = 0; i < 24; ++i) {
         float x = -4.5f + float(i % 6) * 1.8f, z = 1.f + float(i / 6) * 3.f;
         objects.push_back({{"name", "Level " + std::to_string(i)}, {"position", {x, 1.9f, z}},
@@ -79,7 +92,7 @@ void AddWorldLabels(engine::Engine& eng) {
     engine::ContentLoader::Activate(roots, engine::SceneManager::GetActiveScene());
 }
 
-void TownFrameInWindow(benchmark::State& state, bool labels) {
+void TownFrameInWindow(benchmark::State& state, bool extras) {
     engine::Log::SetPrintLevel(engine::LogLevel::Off);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -90,7 +103,7 @@ void TownFrameInWindow(benchmark::State& state, bool labels) {
     {
         engine::Engine eng(TownSettings(data));
         LoadTown(eng);
-        if (labels) AddWorldLabels(eng);
+        if (extras) AddSceneExtras(eng);
         engine::GameWindow window;
         if (!window.Open(eng, 1280, 720, "bench")) {
             state.SkipWithError("no window");
@@ -111,8 +124,8 @@ void TownFrameInWindow(benchmark::State& state, bool labels) {
 void BM_TownFrameInWindow(benchmark::State& state) { TownFrameInWindow(state, false); }
 BENCHMARK(BM_TownFrameInWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_TownFrameInWindowWithWorldLabels(benchmark::State& state) { TownFrameInWindow(state, true); }
-BENCHMARK(BM_TownFrameInWindowWithWorldLabels)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_TownFrameInWindowWithLabelsLinesAndParticles(benchmark::State& state) { TownFrameInWindow(state, true); }
+BENCHMARK(BM_TownFrameInWindowWithLabelsLinesAndParticles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
