@@ -2,3 +2,4 @@
 
 const char* GameName() { return "Cat Town"; }
 const char* GameVersion() { return CAT_APP_VERSION; }
+const char* GameStoreUrl() { return CAT_STORE_URL; }

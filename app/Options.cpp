@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/core/Clock.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -19,6 +21,18 @@ bool ParseDouble(const std::string& s, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// "YYYY-MM-DDTHH:MM:SS" as Unix seconds of a clock whose local offset is 0.
+bool ParseClock(const std::string& s, int64_t& out) {
+    int y, mo, d, h, mi, se;
+    char tail;
+    if (s.size() != 19 || std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6) return false;
+    engine::DateTime date;
+    if (!engine::DateTime::ParseDate(s.substr(0, 10), date) || h > 23 || mi > 59 || se > 59 || h < 0 || mi < 0 || se < 0)
+        return false;
+    out = date.DaysSinceEpoch() * 86400 + h * 3600 + mi * 60 + se;
+    return true;
 }
 
 // A headless run lasts at most a day of simulated time.
@@ -52,6 +66,8 @@ const char* UsageText() {
            "  --scene NAME        start scene (default SplashScene)\n"
            "  --input FILE        scripted input: a JSON file of timed device events\n"
            "  --log-level LEVEL   info, warning, error or off\n"
+           "  --offline           the device starts with no internet (a scripted \"network\" event changes it)\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS  where the wall clock starts (local offset 0); default 2026-01-01T00:00:00\n"
            "  --bake-navmesh      bake the navigation mesh file of every surface in the content and exit\n"
            "  --check             with --bake-navmesh: write nothing; exit 1 naming each mesh file that is\n"
            "                      stale or missing, else 0\n"
@@ -77,6 +93,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.bakeNavMesh = true;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--clock") {
+            int64_t start = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseClock(v, start)) {
+                error = "--clock needs YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.clockStart = start;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

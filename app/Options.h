@@ -31,6 +31,8 @@ struct Options {
     bool help = false;
     bool bakeNavMesh = false;  // tooling: bake every surface's mesh file and exit
     bool check = false;        // with bakeNavMesh: only report stale or missing files
+    bool offline = false;      // the device starts with no internet
+    std::optional<int64_t> clockStart;  // --clock: Unix seconds the wall clock starts at (local offset 0)
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -35,6 +35,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
 constexpr int kHeadlessMemoryMb = 4096;
+constexpr int64_t kFixedClockStart = 1767225600;  // 2026-01-01T00:00:00
 
 // With a window, sound goes to the audio device when there is one (the window gives the
 // haptics to the pad in use); otherwise sound stays on the silent recorder.
@@ -203,7 +204,12 @@ int main(int argc, char** argv) {
     const bool fixedSteps = headless || opts->frames || opts->seconds;
     settings.fixedFrameTime = fixedSteps ? kHeadlessFrame : 0.f;
     engine::Engine eng(settings);
-    if (fixedSteps) eng.clock().SetUtc(1767225600);
+    if (fixedSteps) eng.clock().SetUtc(kFixedClockStart);
+    if (opts->clockStart) {
+        eng.clock().SetUtcOffset(0);
+        eng.clock().SetUtc(*opts->clockStart);
+    }
+    if (opts->offline) eng.input().SetInternetReachability(engine::NetworkReachability::NotReachable);
     if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
     if (opts->bakeNavMesh) return engine::NavMeshBakeTool::Main(opts->check);
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs
@@ -250,7 +256,7 @@ int main(int argc, char** argv) {
             return WriteServiceJournal(eng, *opts, RunWindow(eng, window, *opts));
         }
         engine::Log::Warning("Running headless instead");
-        if (!fixedSteps) eng.clock().SetUtc(1767225600);
+        if (!fixedSteps && !opts->clockStart) eng.clock().SetUtc(kFixedClockStart);
         if (!opts->memoryMb) engine::DeviceInfo::Current().SetSystemMemorySize(kHeadlessMemoryMb);
     }
     return WriteServiceJournal(eng, *opts, RunHeadless(eng, *opts));

@@ -311,6 +311,46 @@ def swap(x, y):
     return max(arc, tips, 1.0 if (abs(py + 10) < 7 and -26 < px < -8 and abs(px + 17) < 7 - abs(py + 10) * 0.4) else 0.0)
 
 
+def note(x, y):
+    return max(disc(24, 46, 9)(x, y), rounded_rect(29, 10, 35, 46, 1)(x, y), rounded_rect(29, 10, 48, 18, 2)(x, y))
+
+
+def speaker(x, y):
+    cone = 1.0 if 22 <= x < 44 and abs(y + 0.5 - 32) < 6 + (x - 22) * 0.7 else 0.0
+    return max(rounded_rect(10, 24, 24, 40, 2)(x, y), cone)
+
+
+def phone(x, y):
+    waves = 1.0 if (6 <= x < 10 or 54 <= x < 58) and 22 <= y < 42 else 0.0
+    return max(rounded_rect(20, 8, 44, 56, 5)(x, y), waves)
+
+
+def slash(x, y):
+    return 1.0 if abs(x - y) < 3.5 and 6 <= x < 58 else 0.0
+
+
+def crossed(shape):
+    return lambda x, y: max(shape(x, y) * (0.0 if abs(x - y) < 6 else 1.0), slash(x, y))
+
+
+def cross(x, y):
+    return 1.0 if (abs(x - y) < 4 or abs(x + y - 63) < 4) and 12 <= x < 52 and 12 <= y < 52 else 0.0
+
+
+def tick(x, y):
+    px, py = x + 0.5, y + 0.5
+    short = abs((px - 12) - (py - 32)) < 5 and 12 <= px < 28
+    long = abs((px - 26) + (py - 48)) < 5 and 24 <= px < 54
+    return 1.0 if short or long else 0.0
+
+
+def wifi(x, y):
+    d = math.hypot(x + 0.5 - 32, y + 0.5 - 52)
+    up = y < 52 and abs(x + 0.5 - 32) < (52 - y) * 1.1
+    arcs = up and any(r0 <= d < r0 + 6 for r0 in (14, 26, 38))
+    return 1.0 if arcs or d < 6 else 0.0
+
+
 def transparent(x, y):
     return 0, 0, 0, 0
 
@@ -351,6 +391,27 @@ def main():
         "Sprites/HUD/arrow_back": icon(arrow(-1)),
         "Sprites/HUD/panel": icon(rounded_rect(0, 0, 64, 64, 4)),
         "Sprites/Talk/Null": transparent,
+        "Sprites/Popup/panel": icon(rounded_rect(0, 0, 64, 64, 10)),
+        "Sprites/Popup/button": icon(rounded_rect(0, 8, 64, 56, 14)),
+        "Sprites/Popup/music_on": icon(note),
+        "Sprites/Popup/music_off": icon(crossed(note)),
+        "Sprites/Popup/sound_on": icon(speaker),
+        "Sprites/Popup/sound_off": icon(crossed(speaker)),
+        "Sprites/Popup/vibration_on": icon(phone),
+        "Sprites/Popup/vibration_off": icon(crossed(phone)),
+        "Sprites/Popup/close": icon(cross),
+        "Sprites/Popup/star_on": icon(star),
+        "Sprites/Popup/star_off": icon(star, star, rim=0.35),
+        "Sprites/Popup/no_internet": icon(crossed(wifi)),
+        "Sprites/Daily/gift": icon(chest, chest_band, rim=0.6),
+        "Sprites/Daily/cell": icon(rounded_rect(2, 2, 62, 62, 8)),
+        "Sprites/Daily/cell_claimed": icon(rounded_rect(2, 2, 62, 62, 8), rounded_rect(6, 6, 58, 58, 6), rim=0.55),
+        "Sprites/Daily/cell_claimed7": icon(rounded_rect(2, 2, 62, 62, 8), rounded_rect(6, 6, 58, 58, 6), rim=0.45),
+        "Sprites/Daily/cell_today": icon(rounded_rect(2, 2, 62, 62, 8), ring(32, 32, 26, 30)),
+        "Sprites/Daily/cell_tomorrow": icon(rounded_rect(2, 2, 62, 62, 8), ring(32, 32, 27, 29), rim=0.9),
+        "Sprites/Daily/tick": icon(tick),
+        "Sprites/Daily/btn_claim": icon(rounded_rect(0, 8, 64, 56, 14)),
+        "Sprites/Daily/btn_claimed": icon(rounded_rect(0, 8, 64, 56, 14), rounded_rect(4, 12, 60, 52, 12), rim=0.5),
     }
     for kind in ("Owner", "Dog", "DogPolice", "Cow", "Clown", "Chef"):
         icons["Sprites/Talk/" + kind] = face(kind)

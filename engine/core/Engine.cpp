@@ -512,5 +512,27 @@ const char* Application::version() { return CAT_APP_VERSION; }
 bool Application::isFocused() { return Engine::Current().applicationFocused(); }
 std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit(int code) { Engine::Current().RequestQuit(code); }
+NetworkReachability Application::internetReachability() { return Engine::Current().input().internetReachability(); }
+
+namespace {
+std::function<void(const std::string&)>& UrlOpener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("OpenURL: " + url);
+    Engine::Current().input().RecordOpenedUrl(url);
+    // Failures of the desktop's opener are not reported back, as on a device.
+    if (auto& opener = UrlOpener()) opener(url);
+}
+
+std::string Application::LastOpenedURL() {
+    const auto& urls = Engine::Current().input().openedUrls();
+    return urls.empty() ? std::string() : urls.back();
+}
+
+void Application::SetURLOpener(std::function<void(const std::string&)> opener) { UrlOpener() = std::move(opener); }
 
 }  // namespace engine

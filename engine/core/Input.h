@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,9 @@ ENGINE_ENUM(GamepadButton, int, South = 0, East = 1, West = 2, North = 3, Start 
             LeftShoulder = 6, RightShoulder = 7, LeftStickPress = 8, RightStickPress = 9,
             DpadUp = 10, DpadDown = 11, DpadLeft = 12, DpadRight = 13)
 
+// How the device reaches the internet.
+ENGINE_ENUM(NetworkReachability, int, NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2)
+
 struct Touch {
     int fingerId = 0;
     Vector2 position;
@@ -45,6 +49,11 @@ public:
     void SetLeftStick(const Vector2& v) { leftStick_ = v; }
     void SetRightStick(const Vector2& v) { rightStick_ = v; }
     void SetAxisSensitivity(float s) { axisSensitivity_ = s; }
+    void SetInternetReachability(NetworkReachability r) { reachability_ = r; }
+    NetworkReachability internetReachability() const { return reachability_; }
+    // Links handed to the platform's opener, in order (the window also opens them).
+    void RecordOpenedUrl(std::string url) { openedUrls_.push_back(std::move(url)); }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     // Frame view.
     bool GetKey(KeyCode key) const;
@@ -90,6 +99,8 @@ private:
     std::vector<Touch> frameTouches_;
     bool gamepadConnected_ = false;
     Vector2 leftStick_, rightStick_;
+    NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls_;
 };
 
 // Read access to the current engine's devices.

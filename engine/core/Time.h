@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "engine/core/Input.h"
 
 namespace engine {
 
@@ -51,6 +54,14 @@ public:
     // The app's persistent data folder (the engine's data folder).
     static std::string persistentDataPath();
     static void Quit(int exitCode = 0);
+    // The device's reachability as the device state holds it (tests and scripts set it).
+    static NetworkReachability internetReachability();
+    // Logs "OpenURL: " with the link and records it; a window also hands it to the desktop.
+    static void OpenURL(const std::string& url);
+    // The last link opened in this engine, empty when none.
+    static std::string LastOpenedURL();
+    // The window's link opener; empty headless.
+    static void SetURLOpener(std::function<void(const std::string&)> opener);
 };
 
 struct SleepTimeout {

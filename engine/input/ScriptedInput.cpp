@@ -98,7 +98,7 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
         {"pointerDown", static_cast<int>(Type::PointerDown)}, {"pointerUp", static_cast<int>(Type::PointerUp)},
         {"touchBegin", static_cast<int>(Type::TouchBegin)}, {"touchMove", static_cast<int>(Type::TouchMove)},
         {"touchEnd", static_cast<int>(Type::TouchEnd)},   {"touchCancel", static_cast<int>(Type::TouchCancel)},
-        {"click", static_cast<int>(Type::Click)},
+        {"click", static_cast<int>(Type::Click)},         {"network", static_cast<int>(Type::Network)},
     };
     std::vector<Event> events;
     const json& list = doc["events"];
@@ -188,6 +188,10 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
                     return fail("needs the \"path\" of a UI object");
                 e.path = j["path"].get<std::string>();
                 break;
+            case Type::Network:
+                if (!j.contains("reachable") || !j["reachable"].is_boolean()) return fail("needs \"reachable\": true or false");
+                e.reachable = j["reachable"].get<bool>();
+                break;
             default: break;
         }
         events.push_back(std::move(e));
@@ -248,6 +252,10 @@ void ScriptedInput::Fire(const Event& e) {
         case Type::TouchEnd:
         case Type::TouchCancel: d.EndTouch(e.finger, e.type == Type::TouchCancel); break;
         case Type::Click: Click(e.path); break;
+        case Type::Network:
+            d.SetInternetReachability(e.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                  : NetworkReachability::NotReachable);
+            break;
     }
 }
 

@@ -24,7 +24,8 @@ namespace engine {
 //     {"time": 2.0, "type": "pointerDown", "button": 0, "position": [100, 200]},  also "pointerUp"
 //     {"time": 2.0, "type": "touchBegin", "finger": 0, "position": [100, 200]},    also "touchMove"
 //     {"time": 2.5, "type": "touchEnd", "finger": 0},                               also "touchCancel"
-//     {"time": 3.0, "type": "click", "path": "Canvas/Controls/FireButton"}]}
+//     {"time": 3.0, "type": "click", "path": "Canvas/Controls/FireButton"},
+//     {"time": 4.0, "type": "network", "reachable": true}]}              the device's reachability
 //
 // "time" counts unscaled seconds and "frame" frames (0 is the first) from the moment the script
 // is loaded. Due events fire in file order.
@@ -42,7 +43,7 @@ public:
     bool finished() const;
 
 private:
-    enum class Type { Press, Release, Tap, Value, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Click };
+    enum class Type { Press, Release, Tap, Value, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Click, Network };
     struct Event {
         double time = -1.0;
         int64_t frame = -1;
@@ -53,6 +54,7 @@ private:
         int button = 0;
         int finger = 0;
         std::string path;
+        bool reachable = true;
         bool fired = false;
     };
     void Tick();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/window/DeviceEvents.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct GameWindow::Impl {
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
 
 GameWindow::~GameWindow() {
+    Application::SetURLOpener({});
     impl_->devices.reset();
     if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -63,6 +65,9 @@ bool GameWindow::Open(Engine& engine, int width, int height, const std::string& 
     impl_->devices = std::make_unique<DeviceEvents>(engine);
     UpdateScale();
     impl_->devices->OpenControllers();
+    Application::SetURLOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("OpenURL: the desktop could not open the link: {}", SDL_GetError());
+    });
     return true;
 }
 

@@ -11,6 +11,9 @@
 
 ENGINE_REGISTER_TYPE(UICanvas, engine::Behaviour, "UICanvas");
 ENGINE_REGISTER_METHOD(UICanvas, CloseDirectly);
+// Authored calls open screens that no code opens (the display's daily button).
+ENGINE_REGISTER_METHOD(UICanvas, Setup);
+ENGINE_REGISTER_METHOD(UICanvas, Open);
 
 void UICanvas::Setup() {
     CancelInvoke("CloseDirectly");

@@ -16,6 +16,8 @@
 #include "foundation/hub/GM_GameplayMode.h"
 #include "foundation/state/GameManager.h"
 #include "screens/display/TalkTypeData.h"
+#include "foundation/ui/UIManager.h"
+#include "screens/system/SettingUI.h"
 
 ENGINE_REGISTER_TYPE(GamePlayUI, UICanvas, "GamePlayUI");
 // Authored bindings: the tutorial's tap and the scene's attack hint.
@@ -159,11 +161,15 @@ void GamePlayUI::Open() {
 
 void GamePlayUI::OnEnable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Add(this, &GamePlayUI::OnGameStateChanged);
+    if (settingBtn) settingBtn->AddListener(this, &GamePlayUI::OnSettingBtn, false);
 }
 
 void GamePlayUI::OnDisable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Remove(this, &GamePlayUI::OnGameStateChanged);
+    if (settingBtn) settingBtn->onClick.RemoveListener(this, &GamePlayUI::OnSettingBtn);
 }
+
+void GamePlayUI::OnSettingBtn() { UIManager::Instant()->OpenUI_Immediately<SettingUI>(); }
 
 void GamePlayUI::Start() {
     UICanvas::Start();

@@ -93,6 +93,8 @@ public:
     void OnChestActiveChange(PoolType chestType, bool active);
     void OnPopupPackBaseActiveChange(bool shown);
     void OnGameplayModeChange(EGameplayMode from, EGameplayMode to);
+    // The settings button: opens the settings popup.
+    void OnSettingBtn();
 
 private:
     struct PendingCredit {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "support/EngineFixture.h"
@@ -74,6 +75,8 @@ TEST_F(ScriptedInputTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
         {R"({"events": [{"time": 0, "type": "value", "control": "<Mouse>/delta", "value": [1, 1]}]})", "cannot be set"},
         {R"({"events": [{"time": 0, "type": "touchBegin", "finger": 0}]})", "needs a \"position\""},
         {R"({"events": [{"time": 0, "type": "click"}]})", "needs the \"path\""},
+        {R"({"events": [{"time": 0, "type": "network"}]})", "needs \"reachable\""},
+        {R"({"events": [{"time": 0, "type": "network", "reachable": 1}]})", "needs \"reachable\""},
     };
     for (auto& r : rows) {
         std::string error;
@@ -84,6 +87,18 @@ TEST_F(ScriptedInputTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
     std::string error;
     EXPECT_FALSE(script().LoadFile(dataDir() / "missing.json", error));
     EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+}
+
+TEST_F(ScriptedInputTest, NetworkEventsSetTheDevicesReachability) {
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork) << "the default";
+    Load(R"({"events": [{"time": 0.1, "type": "network", "reachable": false},
+                        {"time": 0.2, "type": "network", "reachable": true}]})");
+    Step();
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    StepSeconds(0.1f);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    StepSeconds(0.1f);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(ScriptedInputTest, ClicksAUiObjectByItsPath) {
