@@ -64,11 +64,11 @@ TEST_F(NoInternetPopupTest, ReloadKeepsTheNoticeUntilTheConnectionIsBackThenClos
     Step(2);
     ASSERT_TRUE(Shown());
     NoInternetPopup* popup = ui().GetUI<NoInternetPopup>();
-    Click(popup, "Panel/ReloadButton");
+    Click(popup, "Panel/Box/ReloadButton");
     StepSeconds(1.f);
     EXPECT_TRUE(Shown());
     Offline(false);
-    Click(popup, "Panel/ReloadButton");
+    Click(popup, "Panel/Box/ReloadButton");
     EXPECT_TRUE(Shown()) << "it closes 0.3 s later";
     StepSeconds(0.3f);
     EXPECT_FALSE(Shown());

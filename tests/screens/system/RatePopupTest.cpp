@@ -17,7 +17,7 @@ protected:
         Step();  // its scene start
         return popup;
     }
-    static std::string Star(int i) { return "Panel/Star" + std::to_string(i); }
+    static std::string Star(int i) { return "Panel/Box/Star" + std::to_string(i); }
     static bool Interactable(const Ref<ButtonBase>& b) { return b->interactable; }
 };
 
@@ -25,7 +25,7 @@ TEST_F(RatePopupTest, YesAtOnceRatesFiveStarsAndOpensTheStorePage) {
     RatePopup* popup = Open();
     EXPECT_EQ(popup->playerRate, 5);
     EXPECT_EQ(Application::LastOpenedURL(), "");
-    Click(popup, "Panel/YesButton");
+    Click(popup, "Panel/Box/YesButton");
     EXPECT_EQ(Application::LastOpenedURL(), GameStoreUrl());
     EXPECT_NE(std::string(GameStoreUrl()).find("gl=us"), std::string::npos);
     EXPECT_EQ(log().Count(std::string("OpenURL: ") + GameStoreUrl()), 1);
@@ -40,7 +40,7 @@ TEST_F(RatePopupTest, ThreeStarsThenYesOnlyCloses) {
     RatePopup* popup = Open();
     Click(popup, Star(3));
     EXPECT_EQ(popup->playerRate, 3);
-    Click(popup, "Panel/YesButton");
+    Click(popup, "Panel/Box/YesButton");
     EXPECT_EQ(Application::LastOpenedURL(), "");
     EXPECT_EQ(Prefs::GetInt(RatePopup::Rated, 0), 1);
     EXPECT_EQ(Sent("user_rated"), 1);
@@ -50,7 +50,7 @@ TEST_F(RatePopupTest, ThreeStarsThenYesOnlyCloses) {
 
 TEST_F(RatePopupTest, LaterStoresRatedAndSendsTheCloseEvent) {
     RatePopup* popup = Open();
-    Click(popup, "Panel/LaterButton");
+    Click(popup, "Panel/Box/LaterButton");
     EXPECT_EQ(Sent("user_rating_close"), 1);
     EXPECT_EQ(Sent("user_rated"), 0);
     EXPECT_EQ(Prefs::GetInt(RatePopup::Rated, 0), 1);
@@ -74,7 +74,7 @@ TEST_F(RatePopupTest, EachStarLightsItselfAndThoseBefore) {
 
 TEST_F(RatePopupTest, TheNextOpeningMakesBothButtonsUsableAgain) {
     RatePopup* popup = Open();
-    Click(popup, "Panel/LaterButton");
+    Click(popup, "Panel/Box/LaterButton");
     StepSeconds(0.3f);
     ASSERT_FALSE(ui().IsOpened<RatePopup>());
     popup = Open();
@@ -82,7 +82,7 @@ TEST_F(RatePopupTest, TheNextOpeningMakesBothButtonsUsableAgain) {
     EXPECT_TRUE(Interactable(popup->yesBtn));
     Click(popup, Star(2));
     EXPECT_EQ(popup->playerRate, 2) << "the stars are bound once again, not twice";
-    Click(popup, "Panel/YesButton");
+    Click(popup, "Panel/Box/YesButton");
     EXPECT_EQ(Sent("user_rated"), 1);
 }
 

@@ -38,11 +38,11 @@ TEST_F(SettingUITest, EachSwitchTogglesItsFieldKeyManagerAndSprite) {
         Ref<Sprite> SettingUI::*offSprite;
     };
     const Switch switches[] = {
-        {"music", "Panel/MusicButton", &UserData::musicIson, "MusicIsOn", [] { return Music()->isPlaying(); },
+        {"music", "Panel/Box/MusicButton", &UserData::musicIson, "MusicIsOn", [] { return Music()->isPlaying(); },
          &SettingUI::musicOnSprite, &SettingUI::musicOffSprite},
-        {"sound", "Panel/SoundButton", &UserData::soundIsOn, "SoundIsOn", [] { return !Sound()->isPaused(); },
+        {"sound", "Panel/Box/SoundButton", &UserData::soundIsOn, "SoundIsOn", [] { return !Sound()->isPaused(); },
          &SettingUI::soundOnSprite, &SettingUI::soundOffSprite},
-        {"vibration", "Panel/VibrationButton", &UserData::vibrate, "VibrateIsOn", [] { return VibrationController::isVibrated(); },
+        {"vibration", "Panel/Box/VibrationButton", &UserData::vibrate, "VibrateIsOn", [] { return VibrationController::isVibrated(); },
          &SettingUI::vibrationOnSprite, &SettingUI::vibrationOffSprite},
     };
     SettingUI* popup = OpenFromDisplay();
@@ -70,9 +70,9 @@ TEST_F(SettingUITest, MusicSwitchedBackOnPlaysTheBackgroundMusic) {
     SettingUI* popup = OpenFromDisplay();
     ASSERT_NE(popup, nullptr);
     Music()->Stop();
-    Click(popup, "Panel/MusicButton");
+    Click(popup, "Panel/Box/MusicButton");
     EXPECT_FALSE(Music()->isPlaying());
-    Click(popup, "Panel/MusicButton");
+    Click(popup, "Panel/Box/MusicButton");
     ASSERT_TRUE(Music()->isPlaying());
     ASSERT_NE(Music()->clip(), nullptr);
     EXPECT_EQ(Music()->clip()->name(), "BG");
@@ -96,7 +96,7 @@ TEST_F(SettingUITest, OpeningEntersSettingAndExitSavesHidesTheMrecAsksForAnInter
     ads->bMrecShowing = true;
     const std::string interShow = "[Pelmar3rdLib]==> AdBridge Call Show Ad Inter!";
     const int shows = log().Count(interShow);
-    Click(popup, "Panel/ExitButton");
+    Click(popup, "Panel/Box/ExitButton");
     EXPECT_FALSE(ads->bMrecShowing);
     EXPECT_EQ(log().Count(interShow), shows + 1);
     EXPECT_EQ(gm->gameState, GameState::Setting) << "the popup closes 0.3 s later";

@@ -49,9 +49,9 @@ protected:
 TEST_F(SystemPopupsRun, TheSettingsFromTheDisplayTurnMusicAndVibrationOff) {
     const std::string script = Write("settings.json", R"({"events": [
         {"time": 8.0, "type": "click", "path": "SettingButton"},
-        {"time": 9.0, "type": "click", "path": "SettingUI(Clone)/Panel/MusicButton"},
-        {"time": 9.5, "type": "click", "path": "SettingUI(Clone)/Panel/VibrationButton"},
-        {"time": 10.0, "type": "click", "path": "SettingUI(Clone)/Panel/ExitButton"}]})");
+        {"time": 9.0, "type": "click", "path": "SettingUI(Clone)/Panel/Box/MusicButton"},
+        {"time": 9.5, "type": "click", "path": "SettingUI(Clone)/Panel/Box/VibrationButton"},
+        {"time": 10.0, "type": "click", "path": "SettingUI(Clone)/Panel/Box/ExitButton"}]})");
     GameRun r = Run(660, script, Remote(false));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(CountOccurrences(r.output, "[Pelmar3rdLib]==> LogEvent user_open_setting <=="), 1) << r.output;
@@ -67,9 +67,9 @@ TEST_F(SystemPopupsRun, TheSettingsFromTheDisplayTurnMusicAndVibrationOff) {
 
 TEST_F(SystemPopupsRun, OfflineTheNoticeStaysUntilTheConnectionIsBack) {
     const std::string script = Write("offline.json", R"({"events": [
-        {"time": 8.0, "type": "click", "path": "NoInternetPopup(Clone)/Panel/ReloadButton"},
+        {"time": 8.0, "type": "click", "path": "NoInternetPopup(Clone)/Panel/Box/ReloadButton"},
         {"time": 9.0, "type": "network", "reachable": true},
-        {"time": 10.0, "type": "click", "path": "NoInternetPopup(Clone)/Panel/ReloadButton"}]})");
+        {"time": 10.0, "type": "click", "path": "NoInternetPopup(Clone)/Panel/Box/ReloadButton"}]})");
     // The second reload, at 10 s, closes it 0.3 s later: a run of 610 frames ends before that.
     GameRun early = Run(610, script, Remote(true), " --offline");
     ASSERT_EQ(early.exitCode, 0) << early.output;
@@ -85,10 +85,10 @@ TEST_F(SystemPopupsRun, OfflineTheNoticeStaysUntilTheConnectionIsBack) {
 TEST_F(SystemPopupsRun, TheDailyScreenClaimsOncePerLocalDay) {
     const std::string script = Write("daily.json", R"({"events": [
         {"time": 8.0, "type": "click", "path": "DailyButton"},
-        {"time": 9.0, "type": "click", "path": "DailyRewardUI/Panel/ClaimButton"},
+        {"time": 9.0, "type": "click", "path": "DailyRewardUI/Panel/Box/ClaimButton"},
         {"time": 10.0, "type": "click", "path": "DailyButton"},
-        {"time": 11.0, "type": "click", "path": "DailyRewardUI/Panel/ClaimButton"},
-        {"time": 122.0, "type": "click", "path": "DailyRewardUI/Panel/ClaimButton"}]})");
+        {"time": 11.0, "type": "click", "path": "DailyRewardUI/Panel/Box/ClaimButton"},
+        {"time": 122.0, "type": "click", "path": "DailyRewardUI/Panel/Box/ClaimButton"}]})");
     const std::string remote = Remote(false);
     GameRun r = Run(7380, script, remote, " --clock 2026-03-01T23:58:00");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -103,7 +103,7 @@ TEST_F(SystemPopupsRun, TheDailyScreenClaimsOncePerLocalDay) {
 
     const std::string later = Write("daily2.json", R"({"events": [
         {"time": 8.0, "type": "click", "path": "DailyButton"},
-        {"time": 9.0, "type": "click", "path": "DailyRewardUI/Panel/ClaimButton"}]})");
+        {"time": 9.0, "type": "click", "path": "DailyRewardUI/Panel/Box/ClaimButton"}]})");
     GameRun next = Run(660, later, remote, " --clock 2026-03-05T12:00:00");
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_NE(next.Summary().find(" coins=450"), std::string::npos) << "cell 2's coins: " << next.Summary();
