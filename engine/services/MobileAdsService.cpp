@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/JsonInput.h"
+#include "engine/services/ServiceJournal.h"
 #include "engine/services/ServiceScript.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ bool ReadAdapters(const nlohmann::json& list, std::vector<std::pair<std::string,
 }
 
 const bool kScriptSection = ServiceScript::Register("admob", [](const nlohmann::json& s, Engine& engine, std::string& fault) {
-    if (!ServiceScript::OnlyKeys(s, "admob", {"delivery", "latencyMs", "adapters"}, fault)) return false;
+    if (!ServiceScript::OnlyKeys(s, "admob", {"delivery", "latencyMs", "adapters", "units"}, fault)) return false;
     auto& ads = engine.Module<MobileAdsService>();
     if (!ServiceScript::ReadDelivery(s, "admob", ads, fault)) return false;
     if (s.contains("adapters")) {
@@ -56,11 +57,28 @@ const bool kScriptSection = ServiceScript::Register("admob", [](const nlohmann::
         if (!ReadAdapters(s["adapters"], adapters, fault)) return false;
         ads.SetAdapters(std::move(adapters));
     }
+    if (s.contains("units") && !ads.unitScript().Read(s["units"], "admob.units", MobileAdsService::UnitRules(), fault))
+        return false;
     return true;
+});
+
+// [{"call": "LoadAd", "arguments": "Rewarded reward-0", "frame": 3, "time": 0.05, "mainThread": true}, ...]
+const bool kJournalSection = ServiceJournal::Register("admob", [](Engine& engine) {
+    nlohmann::json out = nlohmann::json::array();
+    auto* ads = engine.FindModule<MobileAdsService>();
+    if (!ads) return out;
+    for (const ServiceCall& c : ads->Calls())
+        out.push_back({{"call", c.api},
+                       {"arguments", c.arguments},
+                       {"frame", c.frame},
+                       {"time", c.unscaledTime},
+                       {"mainThread", c.mainThread}});
+    return out;
 });
 }  // namespace
 
 MobileAdsService::MobileAdsService(Engine& engine) : ServiceStandIn(engine) {
+    units_.SetDefaultShow(UnitRules().defaultShow);
     adapters_ = {{kFirstAdapter, {AdapterState::Ready, "ready"}}, {kSecondAdapter, {AdapterState::Ready, "ready"}}};
 }
 

@@ -38,6 +38,18 @@ std::vector<std::string> AdUnitModule::_unitIDs() const {
     return sdk->QUAV_Data()->getAdUnitIds(_adFomart);
 }
 
+std::string AdUnitModule::UnitIdAt(int ID) const {
+    const std::vector<std::string> ids = _unitIDs();
+    return ID >= 0 && ID < static_cast<int>(ids.size()) ? ids[ID] : std::string();
+}
+
+int AdUnitModule::IndexOf(const std::string& unitId) const {
+    const std::vector<std::string> ids = _unitIDs();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == unitId) return static_cast<int>(i);
+    return -1;
+}
+
 QUAV::AD_NETWORK AdUnitModule::network() const {
     QUAV::Init_* sdk = _moduleSDK.Get();
     return sdk ? sdk->adNetWork() : QUAV::AD_NETWORK::Base;

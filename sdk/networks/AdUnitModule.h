@@ -63,6 +63,10 @@ public:
     virtual void Hide(int ID) = 0;
 
 protected:
+    // The unit id at `ID` of the format's whole list; empty when there is none.
+    std::string UnitIdAt(int ID) const;
+    // The unit's index in the format's whole list, -1 when it is not there.
+    int IndexOf(const std::string& unitId) const;
     // The unit exists and belongs to this module's network (the simulated network takes any).
     bool CheckID(int ID);
     // The stored show callback with (id, state); a throwing callback is logged.

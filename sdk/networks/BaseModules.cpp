@@ -107,18 +107,6 @@ void SimulatedAdUnitModule::SetTemplateActive(bool active) {
     if (engine::GameObject* t = unitPrefab_.Get()) t->SetActive(active);
 }
 
-std::string SimulatedAdUnitModule::UnitIdAt(int ID) const {
-    const std::vector<std::string> ids = _unitIDs();
-    return ID >= 0 && ID < static_cast<int>(ids.size()) ? ids[ID] : std::string();
-}
-
-int SimulatedAdUnitModule::IndexOf(const std::string& unitId) const {
-    const std::vector<std::string> ids = _unitIDs();
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == unitId) return static_cast<int>(i);
-    return -1;
-}
-
 int SimulatedAdUnitModule::Draw(int maxExclusive) { return SimulatedAdDraws::Current().Draw(maxExclusive); }
 
 std::string SimulatedAdUnitModule::FormatName() const { return std::string(EnumName(_adFomart)); }

@@ -31,9 +31,6 @@ protected:
     void SetTemplateActive(bool active);
     // The caption naming the format, the unit id and the unit's network.
     void SetCaption(int ID);
-    std::string UnitIdAt(int ID) const;
-    // The unit's index in the format's whole list, -1 when it is not there.
-    int IndexOf(const std::string& unitId) const;
     static int Draw(int maxExclusive);
     std::string FormatName() const;
     // The log line's subject: the format, or "format - unit id" for units that name theirs.

@@ -66,13 +66,14 @@ public:
     // "name (type)", the way an initialiser names itself in log lines.
     std::string ToString() const;
 
+    // Runs `fn` on the main thread: at once there, else through the dispatcher. Network
+    // callbacks go through it, so module code never runs on another thread.
+    static void OnMainThread(std::function<void()> fn);
+
 protected:
     // A new object "{Format}Module" under this one with the module class, initialised with
     // `ids` and entered in the module map.
     ::AdUnitModule* CreateModule(const engine::TypeInfo& cls, AD_TYPE format, const std::vector<std::string>& ids);
-    // Runs `fn` on the main thread: at once there, else through the dispatcher. Network
-    // callbacks go through it, so module code never runs on another thread.
-    static void OnMainThread(std::function<void()> fn);
     // The format's module, or null.
     ::AdUnitModule* ModuleOf(AD_TYPE format) const;
 
