@@ -157,6 +157,7 @@ void MobileAdsService::ShowAd(const std::shared_ptr<FullScreenAd>& ad) {
         {
             std::lock_guard lock(screenMutex_);
             onScreen_ = ad;
+            lastOpened_ = ad;
         }
         ad->OnAdFullScreenContentOpened.Raise();
     });
@@ -220,7 +221,11 @@ const char* TriggerName(AdShowAction a) {
 }  // namespace
 
 bool MobileAdsService::Trigger(AdShowAction action, double value, const std::string& text) {
-    std::shared_ptr<FullScreenAd> ad = adOnScreen();
+    std::shared_ptr<FullScreenAd> ad;
+    {
+        std::lock_guard lock(screenMutex_);
+        ad = lastOpened_;
+    }
     if (!ad) return false;
     if (RefuseDestroyed(*ad, TriggerName(action))) return true;
     RunAsAnswer([this, ad, action, value, text] { Raise(ad, action, value, text); });

@@ -170,7 +170,8 @@ public:
     // Load and show scripts per unit id (the "units" of the section).
     AdUnitScript& unitScript() { return units_; }
     static AdUnitScriptRules UnitRules();
-    // What the user or the network does to the ad on screen now; false when none is on screen.
+    // What the user or the network does now to the ad on screen (or the last one that was, so a
+    // reward can come after the close); false when no ad has opened yet.
     bool TriggerClick();
     bool TriggerPaid(int64_t micros, const std::string& currency = "USD");
     bool TriggerImpression();
@@ -197,6 +198,7 @@ private:
     AdUnitScript units_;
     mutable std::mutex screenMutex_;
     std::shared_ptr<FullScreenAd> onScreen_;
+    std::shared_ptr<FullScreenAd> lastOpened_;
     std::atomic<int> destroyedUses_{0};
     std::atomic<int> serials_{0};
     std::vector<std::pair<std::string, AdapterStatus>> adapters_;
