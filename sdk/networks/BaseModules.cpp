@@ -128,6 +128,16 @@ void SimulatedAdUnitModule::SetCaption(int ID) {
 
 void SimulatedAdUnitModule::StartLoad(int ID) { StartCoroutine(fakeLoadDone(ID)); }
 
+void SimulatedAdUnitModule::HideAndLoad(int ID) {
+    SetTemplateActive(false);
+    StartLoad(ID);
+}
+
+bool SimulatedAdUnitModule::LoadedFlag(const std::map<int, bool>& flags, int ID) {
+    auto it = flags.find(ID);
+    return it != flags.end() && it->second;
+}
+
 engine::Routine SimulatedAdUnitModule::fakeLoadDone(int ID) {
     co_await engine::WaitForSeconds(1.0);
     if (Draw(2) == 0) {
@@ -200,15 +210,20 @@ void SimulatedFullScreenModule::fakeCloseAd() {
     Load(lastShown_);
 }
 
-::AdUnitModule* AdUnitModuleAoa_Base::Init(Init_* ModuleSDK, AD_TYPE aD_TYPE, const std::vector<std::string>& unitIDs) {
-    ::AdUnitModule::Init(ModuleSDK, aD_TYPE, unitIDs);
+void SimulatedFullScreenModule::SetUpUnits(AD_TYPE aD_TYPE, const std::vector<std::string>& unitIDs,
+                                           std::map<int, bool>& flags) {
     MakeFullScreenTemplate(TemplatePathOf(aD_TYPE));
     for (const std::string& id : unitIDs) {
         const int index = IndexOf(id);
         if (index < 0) continue;
-        isLoadeds[index] = false;
+        flags[index] = false;
         Load(index);
     }
+}
+
+::AdUnitModule* AdUnitModuleAoa_Base::Init(Init_* ModuleSDK, AD_TYPE aD_TYPE, const std::vector<std::string>& unitIDs) {
+    ::AdUnitModule::Init(ModuleSDK, aD_TYPE, unitIDs);
+    SetUpUnits(aD_TYPE, unitIDs, isLoadeds);
     return this;
 }
 
@@ -218,10 +233,7 @@ void AdUnitModuleAoa_Base::Load(int ID) {
     StartLoad(ID);
 }
 
-bool AdUnitModuleAoa_Base::IsLoaded(int ID) {
-    auto it = isLoadeds.find(ID);
-    return it != isLoadeds.end() && it->second;
-}
+bool AdUnitModuleAoa_Base::IsLoaded(int ID) { return LoadedFlag(isLoadeds, ID); }
 
 bool AdUnitModuleAoa_Base::Show(int ID, AdShowCallback callback, const std::string&) {
     return SimulatedShow(ID, std::move(callback), true, true);
@@ -243,25 +255,13 @@ void AdUnitModuleAoa_Base::OnFakeLoadSucceeded(int ID) {
 ::AdUnitModule* SimulatedInterstitialModule::Init(Init_* ModuleSDK, AD_TYPE aD_TYPE,
                                                   const std::vector<std::string>& unitIDs) {
     ::AdUnitModule::Init(ModuleSDK, aD_TYPE, unitIDs);
-    MakeFullScreenTemplate(TemplatePathOf(aD_TYPE));
-    for (const std::string& id : unitIDs) {
-        const int index = IndexOf(id);
-        if (index < 0) continue;
-        isLoadeds[index] = false;
-        Load(index);
-    }
+    SetUpUnits(aD_TYPE, unitIDs, isLoadeds);
     return this;
 }
 
-void SimulatedInterstitialModule::Load(int ID) {
-    SetTemplateActive(false);
-    StartLoad(ID);
-}
+void SimulatedInterstitialModule::Load(int ID) { HideAndLoad(ID); }
 
-bool SimulatedInterstitialModule::IsLoaded(int ID) {
-    auto it = isLoadeds.find(ID);
-    return it != isLoadeds.end() && it->second;
-}
+bool SimulatedInterstitialModule::IsLoaded(int ID) { return LoadedFlag(isLoadeds, ID); }
 
 bool SimulatedInterstitialModule::Show(int ID, AdShowCallback callback, const std::string&) {
     return SimulatedShow(ID, std::move(callback), false, true);
@@ -322,15 +322,9 @@ void SimulatedBannerModule::LogInit() { Log::Info("{}==> {} Init! <==", kPrefix,
     return this;
 }
 
-void AdUnitModuleBanner_Base::Load(int ID) {
-    SetTemplateActive(false);
-    StartLoad(ID);
-}
+void AdUnitModuleBanner_Base::Load(int ID) { HideAndLoad(ID); }
 
-bool AdUnitModuleBanner_Base::IsLoaded(int ID) {
-    auto it = isLoadeds.find(ID);
-    return it != isLoadeds.end() && it->second;
-}
+bool AdUnitModuleBanner_Base::IsLoaded(int ID) { return LoadedFlag(isLoadeds, ID); }
 
 bool AdUnitModuleBanner_Base::Show(int ID, AdShowCallback callback, const std::string&) {
     Init_* sdk = moduleSDK();

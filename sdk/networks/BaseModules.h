@@ -39,6 +39,10 @@ protected:
     // One simulated load: 1 s of scaled time, then one in two fails and starts again.
     engine::Routine fakeLoadDone(int ID);
     void StartLoad(int ID);
+    // Hides the template and starts a load: the reload of the interstitial, rewarded and banner units.
+    void HideAndLoad(int ID);
+    // The loaded flag of a unit kept by index; false for a unit with none.
+    static bool LoadedFlag(const std::map<int, bool>& flags, int ID);
     virtual bool logsUnitId() const { return false; }
     virtual void OnFakeLoadFailed(int ID) = 0;
     virtual void OnFakeLoadSucceeded(int ID) = 0;
@@ -60,6 +64,8 @@ public:
 
 protected:
     void MakeFullScreenTemplate(const char* resourcePath);
+    // The app-open, interstitial and rewarded set-up: the template, then each unit not loaded and loading.
+    void SetUpUnits(AD_TYPE aD_TYPE, const std::vector<std::string>& unitIDs, std::map<int, bool>& flags);
     virtual bool raisesEvents() const { return false; }
 };
 
