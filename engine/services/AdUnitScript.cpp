@@ -1,9 +1,9 @@
 #include "engine/services/AdUnitScript.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/JsonInput.h"
+#include "engine/services/ScriptFields.h"
 #include "engine/services/ServiceScript.h"
 
 namespace engine {
@@ -63,28 +63,17 @@ bool ReadLoad(const nlohmann::json& e, const std::string& where, const AdUnitScr
     return false;
 }
 
-bool ReadNumber(const nlohmann::json& a, const char* key, const std::string& where, double low, double& out,
-                std::string& fault) {
-    if (!a.contains(key)) return true;
-    const nlohmann::json& v = a[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < low || v.get<double>() > 1e12) {
-        fault = Key(where + "." + key) + ": expected a number from " + json_input::Short(nlohmann::json(low)) +
-                ", not " + json_input::Short(v);
-        return false;
-    }
-    out = v.get<double>();
+// A text key; absent or null leaves `out` as it was.
+bool ReadText(const nlohmann::json& a, const char* key, const std::string& where, std::string& out,
+              std::string& fault) {
+    std::optional<std::string> text;
+    if (!script_fields::ReadText(a, where, key, text, fault)) return false;
+    if (text) out = *text;
     return true;
 }
 
-bool ReadText(const nlohmann::json& a, const char* key, const std::string& where, std::string& out,
-              std::string& fault) {
-    if (!a.contains(key)) return true;
-    if (!a[key].is_string()) {
-        fault = Key(where + "." + key) + ": expected a text, not " + json_input::Short(a[key]);
-        return false;
-    }
-    out = a[key].get<std::string>();
-    return true;
+bool ReadAmount(const nlohmann::json& a, const char* key, const std::string& where, double& out, std::string& fault) {
+    return script_fields::ReadNumber(a, where, key, 0.0, 1e12, out, fault);
 }
 
 bool ReadAction(const nlohmann::json& a, const std::string& where, const AdUnitScriptRules& rules, AdTimedAction& out,
@@ -127,9 +116,9 @@ bool ReadAction(const nlohmann::json& a, const std::string& where, const AdUnitS
     }
     out.rewardType = "reward";
     out.rewardAmount = 1.0;
-    return ReadNumber(a, "at", where, 0.0, out.at, fault) && ReadNumber(a, "value", where, 0.0, out.value, fault) &&
+    return ReadAmount(a, "at", where, out.at, fault) && ReadAmount(a, "value", where, out.value, fault) &&
            ReadText(a, "currency", where, out.currency, fault) && ReadText(a, "type", where, out.rewardType, fault) &&
-           ReadNumber(a, "amount", where, 0.0, out.rewardAmount, fault);
+           ReadAmount(a, "amount", where, out.rewardAmount, fault);
 }
 
 bool ReadShow(const nlohmann::json& e, const std::string& where, const AdUnitScriptRules& rules, AdShowScript& out,
