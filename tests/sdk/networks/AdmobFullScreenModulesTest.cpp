@@ -300,6 +300,44 @@ TEST_F(AdmobFullScreenTest, TheRequestAndAnswerLinesAreInEachModulesOwnWords) {
         EXPECT_TRUE(log().Contains(line)) << line;
 }
 
+TEST_F(AdmobFullScreenTest, OnlyTheAppOpenUnitLogsTheExtraClickLine) {
+    Script(R"({"*": {"shows": [[{"at": 0.1, "do": "click"}, {"at": 0.5, "do": "close"}]]}})");
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return Module(AD_TYPE::Inter)->IsLoaded(kInter); }));
+    ASSERT_TRUE(Module(AD_TYPE::Inter)->Show(kInter, nullptr, ""));
+    StepSeconds(1.f);
+    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==>Click ad Inter success! <=="));
+    EXPECT_FALSE(log().Contains("[Pelmar3rdLib]==>Click open/resume success! <=="));
+    ASSERT_TRUE(Module(AD_TYPE::Aoa)->Show(kAoa, nullptr, ""));
+    StepSeconds(1.f);
+    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==>Click open/resume success! <=="));
+    EXPECT_TRUE(log().Contains("[Pelmar3rdLib]==>Click ad Aoa success! <=="));
+}
+
+TEST_F(AdmobFullScreenTest, ASecondLoadWhileTheFirstIsOutSendsASecondRequestAndTheLaterAdStays) {
+    Script(R"({"inter-0": {"loads": ["hang", "ok"]}})");
+    Start();
+    auto* inter = Module(AD_TYPE::Inter);
+    Step(2);
+    ASSERT_EQ(Calls("LoadAd", "inter-0").size(), 1u) << "the first request hangs";
+    firstNetwork().SetDelivery(engine::ServiceDelivery::AfterMs, 500);
+    inter->Load(kInter);
+    firstNetwork().SetDelivery(engine::ServiceDelivery::MainNextFrame);
+    inter->Load(kInter);
+    EXPECT_EQ(Calls("LoadAd", "inter-0").size(), 3u);
+    StepSeconds(1.f);
+    auto held = inter->_unitObjs.at("inter-0");
+    ASSERT_TRUE(held);
+    std::vector<SeenEvent> loaded;
+    for (auto& e : Admob(E::OnLoaded))
+        if (e.Text(0) == "inter-0") loaded.push_back(e);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_NE(loaded[0].Text(1), loaded[1].Text(1));
+    EXPECT_EQ(held->GetResponseInfo(), loaded[1].Text(1)) << "the ad answered last";
+    EXPECT_EQ(firstNetwork().CallCount("DestroyAd"), 0) << "the earlier ad is replaced, not destroyed";
+    EXPECT_TRUE(inter->IsLoaded(kInter));
+}
+
 TEST_F(AdmobFullScreenTest, AUnitIdListedTwiceFailsTheStartAtItsSecondEntry) {
     Units({{AD_TYPE::Inter, {{AD_NETWORK::Admob, "dup"}, {AD_NETWORK::Admob, "dup"}}}});
     MakeBridge();
