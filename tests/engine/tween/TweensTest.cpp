@@ -407,3 +407,16 @@ TEST_F(TweensTest, EachEngineHasItsOwnTweens) {
 }
 
 }  // namespace
+
+TEST_F(TweensTest, AnUnscaledDelayedCallTiedToAnObjectRunsWhilePausedAndNeverAfterTheObjectIsDestroyed) {
+    auto* kept = GameObject::Create("kept");
+    auto* gone = GameObject::Create("gone");
+    Tweens::DelayedCall(0.5f, Note("kept")).SetTarget(kept);
+    Tweens::DelayedCall(0.5f, Note("gone")).SetTarget(gone);
+    Time::SetTimeScale(0.f);
+    Step(10);
+    Object::Destroy(gone);
+    Step(30);
+    Time::SetTimeScale(1.f);
+    EXPECT_EQ(events, (std::vector<std::string>{"kept"}));
+}

@@ -430,14 +430,12 @@ TEST_F(HuntersTest, TheCatWalkedIntoByAMovingBotStartsAChaseInGamePlay) {
     EXPECT_LT(Horizontal(bot->Destination(), cat), 0.5f);
 }
 
-TEST_F(HuntersTest, TheStopVolumeSendsAnyBotEnteringItToIdle) {
-    LoadSnippet(R"({ "objects": [ { "name": "BotIdleTrigger", "position": [0, 1, 36],
-        "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [8, 2, 1] }, { "type": "BotIdleTrigger" } ] } ] })");
-    AggressionBot* bot = Spawn("ChefBot", {0, 0.1f, 40});
+TEST_F(HuntersTest, TheTownsStopVolumeAtTheShopDoorSendsABotWalkingThroughItToIdle) {
+    AggressionBot* bot = Spawn("ChefBot", {-8.5f, 0.1f, 26});
     bot->ChangeState(SharedState<AggressionBotPatrolState>());
-    bot->SetDestination({0, 0.1f, 30}, "walk");
+    bot->SetDestination({-8.5f, 0.1f, 14}, "walk");
     StepFor(2.f, {}, [&] { return bot->currentStateName == "AggressionBotIdleState"; });
     EXPECT_EQ(bot->currentStateName, "AggressionBotIdleState");
     EXPECT_FALSE(Agent(bot)->enabled());
-    EXPECT_NEAR(bot->transform()->position().z, 36.f, 1.5f);
+    EXPECT_NEAR(bot->transform()->position().z, 22.f, 1.f);
 }
