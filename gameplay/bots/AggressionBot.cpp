@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Find.h"
-#include "engine/core/Random.h"
 #include "engine/core/RunSummary.h"
 #include "gameplay/bots/AggressionBotAttackState.h"
 #include "gameplay/bots/AggressionBotChasingState.h"
@@ -178,14 +177,13 @@ void AggressionBot::UpdateSitPosition() {
 engine::Vector3 AggressionBot::GetRandomPointInZone(engine::Transform* minPoint, engine::Transform* maxPoint,
                                                     float yPosition) {
     const engine::Vector3 own = TF()->position();
-    const engine::Vector3 a = minPoint ? minPoint->position() : own;
-    const engine::Vector3 b = maxPoint ? maxPoint->position() : own;
-    const float x = engine::Random::Range(std::min(a.x, b.x), std::max(a.x, b.x));
-    const float z = engine::Random::Range(std::min(a.z, b.z), std::max(a.z, b.z));
-    engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition({x, yPosition, z}, hit, engine::Mathf::Infinity, kWalkableMask))
-        return {hit.position.x, yPosition, hit.position.z};
-    return {x, yPosition, z};
+    return ::MoveZone::RandomPointBetween(minPoint ? minPoint->position() : own, maxPoint ? maxPoint->position() : own,
+                                          yPosition, "AggressionBot '" + gameObject()->name() + "'");
+}
+
+void AggressionBot::UpdateDestinationAtHeight(float yPosition) {
+    if (::MoveZone* zone = moveZone.Get()) destination = zone->GetRandomPointInZone(yPosition);
+    else BotBase<AggressionBot>::UpdateDestination(0);
 }
 
 void AggressionBot::SetUpChasingState() { finalSpeed = Data().moveSpeed * Data().speedMultiplier; }

@@ -81,6 +81,8 @@ public:
     static int CaughtCount();
 
 protected:
+    // UpdateDestination with the zone's point at a fixed height instead of the bot's own.
+    void UpdateDestinationAtHeight(float yPosition);
     // The action of the chase sound, empty for a bot without one.
     virtual std::function<void()> ChasingSoundAction() { return {}; }
 

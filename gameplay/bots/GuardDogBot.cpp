@@ -10,7 +10,4 @@ void GuardDogBot::PlaySFXAttack() {
                                          SFXType::SFX_DogAttack4, SFXType::SFX_DogAttack5});
 }
 
-void GuardDogBot::UpdateDestination(int) {
-    if (::MoveZone* zone = MoveZone()) SetDestinationField(zone->GetRandomPointInZone(kPatrolHeight));
-    else AggressionBotByLevel::UpdateDestination(0);
-}
+void GuardDogBot::UpdateDestination(int) { UpdateDestinationAtHeight(kPatrolHeight); }

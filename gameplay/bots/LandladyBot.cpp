@@ -7,9 +7,6 @@ ENGINE_REGISTER_TYPE(LandladyBot, AggressionBotByLevel, "LandladyBot");
 
 void LandladyBot::PlaySFXAttack() { GameSFXManager::PlaySFXByType(SFXType::SFX_Punch1, 1.f, false); }
 
-void LandladyBot::UpdateDestination(int) {
-    if (::MoveZone* zone = MoveZone()) SetDestinationField(zone->GetRandomPointInZone(kPatrolHeight));
-    else AggressionBotByLevel::UpdateDestination(0);
-}
+void LandladyBot::UpdateDestination(int) { UpdateDestinationAtHeight(kPatrolHeight); }
 
 void LandladyBot::UpdateSitRotation() { transform()->SetLocalEulerAngles({0.f, 30.f, 0.f}); }

@@ -27,6 +27,10 @@ engine::Vector3 MoveZone::Draw(float y) const {
     else engine::Log::Error("MoveZone '{}': moveZoneMinPoint is not set; the zone's own position stands in", gameObject()->name());
     if (engine::Transform* t = moveZoneMaxPoint.Get()) b = t->position();
     else engine::Log::Error("MoveZone '{}': moveZoneMaxPoint is not set; the zone's own position stands in", gameObject()->name());
+    return DrawBetween(a, b, y);
+}
+
+engine::Vector3 MoveZone::DrawBetween(const engine::Vector3& a, const engine::Vector3& b, float y) {
     // The engine's float range gives its first bound when the bounds are reversed, so order them.
     float x = engine::Random::Range(std::min(a.x, b.x), std::max(a.x, b.x));
     float z = engine::Random::Range(std::min(a.z, b.z), std::max(a.z, b.z));
@@ -34,11 +38,19 @@ engine::Vector3 MoveZone::Draw(float y) const {
 }
 
 engine::Vector3 MoveZone::GetRandomPointInZone(float yPosition) {
-    engine::Vector3 drawn = Draw(yPosition);
+    return OnMeshAt(Draw(yPosition), yPosition, "MoveZone '" + gameObject()->name() + "'");
+}
+
+engine::Vector3 MoveZone::RandomPointBetween(const engine::Vector3& a, const engine::Vector3& b, float yPosition,
+                                             const std::string& owner) {
+    return OnMeshAt(DrawBetween(a, b, yPosition), yPosition, owner);
+}
+
+engine::Vector3 MoveZone::OnMeshAt(const engine::Vector3& drawn, float yPosition, const std::string& owner) {
     engine::NavMeshHit hit;
     if (!engine::NavMesh::SamplePosition(drawn, hit, engine::Mathf::Infinity, kWalkableMask)) {
-        engine::Log::Warning("MoveZone '{}': no walkable navigation mesh to sample; the drawn point {} is used as it is",
-                             gameObject()->name(), fmt::format("{}", drawn));
+        engine::Log::Warning("{}: no walkable navigation mesh to sample; the drawn point {} is used as it is", owner,
+                             fmt::format("{}", drawn));
         return drawn;
     }
     return {hit.position.x, yPosition, hit.position.z};

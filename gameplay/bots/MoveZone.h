@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
@@ -19,6 +21,10 @@ public:
     // x and z drawn the same way at height 0; the nearest walkable mesh point itself. With no
     // mesh serving: the drawn point, with a warning.
     engine::Vector3 RandomPoint();
+    // GetRandomPointInZone's sampling between two given corner positions; `owner` names the
+    // asker in the warning when no mesh serves.
+    static engine::Vector3 RandomPointBetween(const engine::Vector3& a, const engine::Vector3& b, float yPosition,
+                                              const std::string& owner);
     // Authoring aid: the first two children become the corners; with fewer, a warning and no change.
     void LoadMoveZone();
 
@@ -28,5 +34,8 @@ public:
 private:
     // x and z uniform between the corners, whichever corner is larger.
     engine::Vector3 Draw(float y) const;
+    static engine::Vector3 DrawBetween(const engine::Vector3& a, const engine::Vector3& b, float y);
+    // The nearest walkable mesh point's x and z at `yPosition`; without a mesh, `drawn` with a warning.
+    static engine::Vector3 OnMeshAt(const engine::Vector3& drawn, float yPosition, const std::string& owner);
     engine::Ref<engine::Transform> sitPoint;
 };
