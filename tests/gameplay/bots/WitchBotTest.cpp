@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AggressionBotKit.h"
 #include "engine/core/Find.h"
 #include "foundation/hub/GM.h"
@@ -24,14 +26,17 @@ protected:
         StepFor(1.f, {}, [] { return FindObjectOfType<HalloweenEvent>() != nullptr; });
         witch_ = FindObjectOfType<WitchBot>();
         ASSERT_TRUE(witch_);
+        firstState_ = witch_->currentStateName;
         StepFor(1.5f);
     }
     WitchBot* witch_ = nullptr;
+    std::string firstState_;
 };
 
 }  // namespace
 
 TEST_F(WitchTest, TheWitchStartsIdleOnTheHalloweenMeshWithHerSightOffForFiveSeconds) {
+    EXPECT_EQ(firstState_, "AggressionBotIdleState");
     EXPECT_FALSE(SightOn(witch_));
     StepFor(4.f);
     EXPECT_TRUE(SightOn(witch_));
