@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Stored progress of level 3 with the cat's checkpoint just short of the town's Halloween
-// entrance, so a script walks into the Halloween world at once. Each script then walks the cat
+// entrance and the witch's intro seen, so a script walks into the Halloween world at once. Each script then walks the cat
 // in front of the witch about 12 s into the run.
 fs::path Seed(const fs::path& folder) {
     const fs::path data = folder / "data";
@@ -24,6 +24,7 @@ fs::path Seed(const fs::path& folder) {
         store.SetInt("XP", 0);
         store.SetInt("Money", 250);
         store.SetInt("Have_a_CheckPoint", 1);
+        store.SetInt("HalloweenCutScene_WitchShowed", 1);  // the witch's intro has been seen
     }
     EXPECT_TRUE(engine::SafeFile::WriteAtomic(
         (data / "checkpoint.json").string(),
