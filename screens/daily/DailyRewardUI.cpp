@@ -133,48 +133,39 @@ void DailyRewardUI::FillCells() {
         if (E_Rewards* cell = Cell(i); cell && Row(i)) cell->UpdateRewards(*Row(i));
 }
 
-void DailyRewardUI::UpdateUI() {
+void DailyRewardUI::RefreshCells(const std::function<void(int, int, E_Rewards&, const std::string&)>& dress) {
     FillCells();
-    const int c = currentDay;
-    for (int i = 0; i < static_cast<int>(days.size()); ++i) {
-        E_Rewards* cell = Cell(i);
-        if (!cell) continue;
-        const std::string label = Row(i) ? Row(i)->day : std::string();
-        if (i < c) cell->SetStateClaimed(claimedSprite.Get(), label);
+    for (int i = 0; i < static_cast<int>(days.size()); ++i)
+        if (E_Rewards* cell = Cell(i)) dress(i, currentDay, *cell, Row(i) ? Row(i)->day : std::string());
+}
+
+void DailyRewardUI::UpdateUI() {
+    RefreshCells([this](int i, int c, E_Rewards& cell, const std::string& label) {
+        if (i < c) cell.SetStateClaimed(claimedSprite.Get(), label);
         else if (i == c) {
-            if (i < kLastCell) cell->SetState(todaySprite.Get(), "Today");
-            else cell->SetText("Today");
+            if (i < kLastCell) cell.SetState(todaySprite.Get(), "Today");
+            else cell.SetText("Today");
         } else if (i == c + 1) {
-            if (i < kLastCell) cell->SetState(tomorrowSprite.Get(), "Tomorrow");
+            if (i < kLastCell) cell.SetState(tomorrowSprite.Get(), "Tomorrow");
         } else {
-            cell->ResetSprite();
+            cell.ResetSprite();
         }
-    }
+    });
 }
 
 void DailyRewardUI::TodayUI() {
-    FillCells();
-    const int c = currentDay;
-    for (int i = 0; i < static_cast<int>(days.size()); ++i) {
-        E_Rewards* cell = Cell(i);
-        if (!cell) continue;
-        const std::string label = Row(i) ? Row(i)->day : std::string();
-        if (i < c) cell->SetStateClaimed(i == kLastCell ? claimedSpriteday7.Get() : claimedSprite.Get(), label);
-        else if (i == c && i < kLastCell) cell->SetState(todaySprite.Get(), "Today");
-        else if (i == c + 1 && i < kLastCell) cell->SetState(tomorrowSprite.Get(), "Tomorrow");
-    }
+    RefreshCells([this](int i, int c, E_Rewards& cell, const std::string& label) {
+        if (i < c) cell.SetStateClaimed(i == kLastCell ? claimedSpriteday7.Get() : claimedSprite.Get(), label);
+        else if (i == c && i < kLastCell) cell.SetState(todaySprite.Get(), "Today");
+        else if (i == c + 1 && i < kLastCell) cell.SetState(tomorrowSprite.Get(), "Tomorrow");
+    });
 }
 
 void DailyRewardUI::UpdateDayUI() {
-    FillCells();
-    const int c = currentDay;
-    for (int i = 0; i < static_cast<int>(days.size()); ++i) {
-        E_Rewards* cell = Cell(i);
-        if (!cell) continue;
-        const std::string label = Row(i) ? Row(i)->day : std::string();
-        if (i < c) cell->SetStateClaimed(i == kLastCell ? claimedSpriteday7.Get() : claimedSprite.Get(), label);
-        else if (i == c && i < kLastCell) cell->SetState(tomorrowSprite.Get(), "Tomorrow");
-    }
+    RefreshCells([this](int i, int c, E_Rewards& cell, const std::string& label) {
+        if (i < c) cell.SetStateClaimed(i == kLastCell ? claimedSpriteday7.Get() : claimedSprite.Get(), label);
+        else if (i == c && i < kLastCell) cell.SetState(tomorrowSprite.Get(), "Tomorrow");
+    });
 }
 
 void DailyRewardUI::VisitFields(engine::FieldVisitor& v) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ private:
     engine::DateTime ReadDate(const char* key);
     E_Rewards* Cell(int i) const;
     void FillCells();
+    // Fills every cell, then dresses each by its index and the current day.
+    void RefreshCells(const std::function<void(int, int, E_Rewards&, const std::string&)>& dress);
     const DailyRewardData* Row(int i) const;
     // A claimable day gives the claim button its authored look and use back.
     void RestoreClaimButtonIfClaimable();

@@ -18,6 +18,7 @@
 #include "screens/display/GamePlayUI.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/TownFixture.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -26,30 +27,14 @@ namespace {
 
 fs::path Script(const std::string& name) { return fs::path(CAT_TESTS_DIR) / "gameplay/items" / name; }
 
-Item* FindItem(const std::string& name) {
-    for (Item* item : FindObjectsOfType<Item>(true))
-        if (item->gameObject()->name() == name) return item;
-    return nullptr;
-}
-
 // The cat in the shipped town, driven by a scripted input file, from level 1 with no experience.
-class ItemCatRunTest : public testing_support::EngineTest {
+class ItemCatRunTest : public testing_support::ScriptedTownTest {
 protected:
     void Play(const std::string& script, float seconds) {
-        {
-            PrefsStore store(dataDir());
-            store.SetInt("Level", 1);
-            store.SetInt("XP", 0);
-        }
-        std::string error;
-        ASSERT_TRUE(eng().Module<ScriptedInput>().LoadFile(Script(script), error)) << error;
-        ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
-        Step();
-        GM::TryGetInstance()->action->OnPlayerDestroyMapItem.Add(
-            [this](Item* item) { destroyed_.push_back(item->gameObject()->name()); });
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}});
+        StartTown(Script(script));
         StepSeconds(seconds);
     }
-    std::vector<std::string> destroyed_;
 };
 
 TEST_F(ItemCatRunTest, TheCatBreaksTheFirstCrateAndItsRelatedItemWithBothSounds) {
@@ -69,7 +54,7 @@ TEST_F(ItemCatRunTest, TheCatBreaksTheFirstCrateAndItsRelatedItemWithBothSounds)
 
 TEST_F(ItemCatRunTest, AttackingTheLevelFiveStatueAtLevelOneShowsTheLevelItNeeds) {
     Play("hit_statue.json", 3.2f);  // the first attack lands at about 2.5 s
-    Item* statue = FindItem("Statue");
+    Item* statue = testing_support::FindNamed<Item>("Statue");
     ASSERT_TRUE(statue);
     EXPECT_GE(log().Count("Item -> OnHit"), 1);
     EXPECT_FLOAT_EQ(statue->currentHealth(), statue->Health);

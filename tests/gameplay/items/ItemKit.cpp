@@ -3,6 +3,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Find.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/TownFixture.h"
 
 using namespace engine;
 
@@ -98,11 +99,7 @@ std::string ItemKitTest::ItemJson(const std::string& id, int level, const std::s
            children + "]}";
 }
 
-Item* ItemKitTest::ItemById(const std::string& name) const {
-    for (Item* item : FindObjectsOfType<Item>(true))
-        if (item->gameObject()->name() == name) return item;
-    return nullptr;
-}
+Item* ItemKitTest::ItemById(const std::string& name) const { return testing_support::FindNamed<Item>(name); }
 
 std::vector<std::string> ItemKitTest::SoundStarts() const {
     std::vector<std::string> out;

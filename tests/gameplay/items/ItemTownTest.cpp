@@ -29,6 +29,7 @@
 #include "gameplay/items/ItemSO.h"
 #include "gameplay/level/LevelManager.h"
 #include "support/EngineFixture.h"
+#include "support/TownFixture.h"
 
 using namespace engine;
 
@@ -39,22 +40,14 @@ class ItemTownTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        {
-            PrefsStore store(dataDir());
-            store.SetInt("Level", 1);
-            store.SetInt("XP", 0);
-        }
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}});
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         table_ = Resources::Load<ItemSO>("ItemSO");
         ASSERT_TRUE(table_);
         AudioSystem::Current().recorder()->Clear();
     }
-    Item* Find(const std::string& name) {
-        for (Item* item : FindObjectsOfType<Item>(true))
-            if (item->gameObject()->name() == name) return item;
-        return nullptr;
-    }
+    Item* Find(const std::string& name) { return testing_support::FindNamed<Item>(name); }
     std::vector<std::string> BreakSounds() const {
         std::vector<std::string> out;
         for (auto& e : AudioSystem::Current().recorder()->Starts())

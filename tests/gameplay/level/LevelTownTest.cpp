@@ -21,6 +21,7 @@
 #include "screens/display/GamePlayUI.h"
 #include "sdk/bridge/AdBridge.h"
 #include "support/EngineFixture.h"
+#include "support/TownFixture.h"
 #include "support/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,7 @@ class LevelTownTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        {
-            // The store is opened on first use, so this is what the engine reads.
-            PrefsStore store(dataDir());
-            store.SetInt("Level", 1);
-            store.SetInt("XP", 0);
-        }
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}});
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         // A level-up opens its popup, which reaches the ad SDK: started first, as the loading

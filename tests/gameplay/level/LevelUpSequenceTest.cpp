@@ -28,14 +28,13 @@
 #include "screens/shop/UIShop.h"
 #include "sdk/bridge/AdBridge.h"
 #include "support/EngineFixture.h"
+#include "support/TownFixture.h"
 #include "support/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-fs::path Script(const std::string& name) { return fs::path(CAT_TESTS_DIR) / "gameplay/level" / name; }
 
 // Whether `wanted` appear among the log's lines in this order (other lines may come between).
 testing::AssertionResult LinesInOrder(const LogCapture& log, const std::vector<std::string>& wanted) {
@@ -54,12 +53,7 @@ class LevelUpSequenceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        {
-            PrefsStore store(dataDir());
-            store.SetInt("Level", 1);
-            store.SetInt("XP", 0);
-            store.SetInt("Money", 100);
-        }
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}});
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         QUAV::AdBridge::Instant();

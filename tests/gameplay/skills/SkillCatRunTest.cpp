@@ -18,6 +18,7 @@
 #include "gameplay/skills/Laze.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/TownFixture.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -26,35 +27,19 @@ namespace {
 
 fs::path Script(const std::string& name) { return fs::path(CAT_TESTS_DIR) / "gameplay/skills" / name; }
 
-Item* FindItem(const std::string& name) {
-    for (Item* item : FindObjectsOfType<Item>(true))
-        if (item->gameObject()->name() == name) return item;
-    return nullptr;
-}
-
 // The cat in the shipped town at level 1 with one charge of a skill selected, driven by a
 // scripted input file.
-class SkillCatRunTest : public testing_support::EngineTest {
+class SkillCatRunTest : public testing_support::ScriptedTownTest {
 protected:
     void Start(const std::string& script, const std::string& skillKey, int skill) {
-        {
-            PrefsStore store(dataDir());
-            store.SetInt(skillKey, 1);
-            store.SetInt("Current_Skill", skill);
-        }
-        std::string error;
-        ASSERT_TRUE(eng().Module<ScriptedInput>().LoadFile(Script(script), error)) << error;
-        ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
-        Step();
-        GM::TryGetInstance()->action->OnPlayerDestroyMapItem.Add(
-            [this](Item* item) { destroyed_.push_back(item->gameObject()->name()); });
+        testing_support::SeedInts(dataDir(), {{skillKey.c_str(), 1}, {"Current_Skill", skill}});
+        StartTown(Script(script));
         cat_ = FindObjectOfType<Player>();
         ASSERT_TRUE(cat_);
-        crate1_ = FindItem("Crate_1");
-        crate2_ = FindItem("Crate_2");
+        crate1_ = testing_support::FindNamed<Item>("Crate_1");
+        crate2_ = testing_support::FindNamed<Item>("Crate_2");
         ASSERT_TRUE(crate1_ && crate2_);
     }
-    std::vector<std::string> destroyed_;
     Player* cat_ = nullptr;
     Item* crate1_ = nullptr;
     Item* crate2_ = nullptr;
@@ -147,7 +132,9 @@ TEST_P(SkillHeadlessRun, ACastSpendsACharge_LogsTheSkill_HitsAndStoresTheExperie
                             std::to_string(run.skill) + " <=="),
               std::string::npos)
         << r.output;
-    if (run.hits) EXPECT_GE(testing_support::CountOccurrences(r.output, "Item -> OnHit"), 1) << r.output;
+    if (run.hits) {
+        EXPECT_GE(testing_support::CountOccurrences(r.output, "Item -> OnHit"), 1) << r.output;
+    }
     const int expected = 4 + 4;  // Crate_1 and its related Crate_2: level 1, Type_1 of the item table
     EXPECT_EQ(xp, expected);
     EXPECT_NE(r.Summary().find(" xp=" + std::to_string(expected)), std::string::npos) << r.Summary();
