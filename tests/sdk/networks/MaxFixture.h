@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@ namespace testing_support {
 // The bridge over units of the second network; the stand-in answers on the next frame.
 class MaxModulesTest : public AdBridgeTest {
 protected:
-    void Start(std::vector<std::pair<QUAV::AD_TYPE, UnitList>> units) {
+    // `beforeModules` runs once the bridge is made, before the network's modules are.
+    void Start(std::vector<std::pair<QUAV::AD_TYPE, UnitList>> units, std::function<void()> beforeModules = nullptr) {
         std::vector<QUAV::AD_TYPE> formats;
         for (auto& [f, list] : units) formats.push_back(f);
         Units(std::move(units));
         MakeBridge();
+        if (beforeModules) beforeModules();
         for (QUAV::AD_TYPE f : formats) Watch(f);
         ASSERT_TRUE(StepUntil([&] {
             for (QUAV::AD_TYPE f : formats)
