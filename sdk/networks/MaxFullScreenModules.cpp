@@ -42,6 +42,11 @@ engine::Routine MaxAdUnitModule::delayCallAction(float delay, std::function<void
 }
 
 int MaxAdUnitModule::CallbackIndex(const std::string& unitId, const char* handler) const {
+    if (!engine::Engine::Current().IsMainThread()) {
+        // Callbacks are marshalled before they get here; one that is not must not touch the module.
+        Log::Error("{}==> {} ran off the main thread; the callback is dropped <==", kPrefix, handler);
+        return -1;
+    }
     const int index = IndexOf(unitId);
     if (index < 0)
         Log::Warning("{}==> {}: unit {} is not one of the {} units; the callback is dropped <==", kPrefix, handler,

@@ -23,7 +23,8 @@ public:
     engine::Routine delayCallAction(float delay, std::function<void()> action);
 
 protected:
-    // The unit's index for a callback; -1 (logged) for an id missing from the format's list.
+    // The unit's index for a callback; -1 (logged) for an id missing from the format's list or
+    // off the main thread.
     int CallbackIndex(const std::string& unitId, const char* handler) const;
     // KeepTryReload of the module's format; a format the table does not name keeps trying.
     bool KeepTryReload() const;
