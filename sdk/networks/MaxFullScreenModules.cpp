@@ -95,50 +95,6 @@ bool MaxFullScreenModule::ShowThroughBase(int ID, AdShowCallback callback, const
 
 namespace {
 
-// Subscribes `M`'s handlers to the hub of its kind, each brought to the main thread.
-template <class M>
-void Subscribe(M* module, engine::MaxFullScreenKind kind,
-               void (M::*loaded)(const std::string&, const MediationAdInfo&),
-               void (M::*loadFailed)(const std::string&, const MaxErrorInfo&),
-               void (M::*displayed)(const std::string&, const MediationAdInfo&),
-               void (M::*displayFailed)(const std::string&, const MaxErrorInfo&, const MediationAdInfo&),
-               void (M::*clicked)(const std::string&, const MediationAdInfo&),
-               void (M::*hidden)(const std::string&, const MediationAdInfo&),
-               void (M::*paid)(const std::string&, const MediationAdInfo&),
-               void (M::*reward)(const std::string&, const engine::MaxReward&, const MediationAdInfo&) = nullptr) {
-    engine::Ref<M> ref(module);
-    auto info = [ref](void (M::*h)(const std::string&, const MediationAdInfo&)) {
-        return [ref, h](const std::string& id, const MediationAdInfo& adInfo) {
-            Init_::OnMainThread([ref, h, id, adInfo] {
-                if (M* me = ref.Get()) (me->*h)(id, adInfo);
-            });
-        };
-    };
-    engine::MaxFullScreenListener l;
-    l.Loaded = info(loaded);
-    l.Displayed = info(displayed);
-    l.Clicked = info(clicked);
-    l.Hidden = info(hidden);
-    l.RevenuePaid = info(paid);
-    l.LoadFailed = [ref, loadFailed](const std::string& id, const MaxErrorInfo& e) {
-        Init_::OnMainThread([ref, loadFailed, id, e] {
-            if (M* me = ref.Get()) (me->*loadFailed)(id, e);
-        });
-    };
-    l.DisplayFailed = [ref, displayFailed](const std::string& id, const MaxErrorInfo& e, const MediationAdInfo& adInfo) {
-        Init_::OnMainThread([ref, displayFailed, id, e, adInfo] {
-            if (M* me = ref.Get()) (me->*displayFailed)(id, e, adInfo);
-        });
-    };
-    if (reward)
-        l.ReceivedReward = [ref, reward](const std::string& id, const engine::MaxReward& r, const MediationAdInfo& adInfo) {
-            Init_::OnMainThread([ref, reward, id, r, adInfo] {
-                if (M* me = ref.Get()) (me->*reward)(id, r, adInfo);
-            });
-        };
-    engine::MediationSdkService::Current().AddFullScreenListener(kind, std::move(l));
-}
-
 void LogInit(AD_TYPE format) { Log::Info("==> {} Ad {} init! <==", kPrefix, EnumName(format)); }
 
 }  // namespace
@@ -154,13 +110,15 @@ void LogInit(AD_TYPE format) { Log::Info("==> {} Ad {} init! <==", kPrefix, Enum
 
 void AdUnitModuleAoa_Max::Initialize() {
     LogInit(_adFomart);
-    Subscribe<AdUnitModuleAoa_Max>(this, kind(), &AdUnitModuleAoa_Max::AppOpen_OnAdLoadedEvent,
-                                   &AdUnitModuleAoa_Max::AppOpenOnAdLoadFailedEvent,
-                                   &AdUnitModuleAoa_Max::AppOpen_OnAdDisplayedEvent,
-                                   &AdUnitModuleAoa_Max::AppOpen_OnAdDisplayFailedEvent,
-                                   &AdUnitModuleAoa_Max::AppOpen_OnAdClickedEvent,
-                                   &AdUnitModuleAoa_Max::OnAppOpenDismissedEvent,
-                                   &AdUnitModuleAoa_Max::AppOpen_OnAdRevenuePaidEvent);
+    engine::MaxFullScreenListener l;
+    l.Loaded = Marshalled(this, &AdUnitModuleAoa_Max::AppOpen_OnAdLoadedEvent);
+    l.LoadFailed = Marshalled(this, &AdUnitModuleAoa_Max::AppOpenOnAdLoadFailedEvent);
+    l.Displayed = Marshalled(this, &AdUnitModuleAoa_Max::AppOpen_OnAdDisplayedEvent);
+    l.DisplayFailed = Marshalled(this, &AdUnitModuleAoa_Max::AppOpen_OnAdDisplayFailedEvent);
+    l.Clicked = Marshalled(this, &AdUnitModuleAoa_Max::AppOpen_OnAdClickedEvent);
+    l.Hidden = Marshalled(this, &AdUnitModuleAoa_Max::OnAppOpenDismissedEvent);
+    l.RevenuePaid = Marshalled(this, &AdUnitModuleAoa_Max::AppOpen_OnAdRevenuePaidEvent);
+    Sdk().AddFullScreenListener(kind(), std::move(l));
 }
 
 bool AdUnitModuleAoa_Max::IsLoaded(int ID) { return CheckID(ID) && Sdk().IsFullScreenReady(kind(), UnitIdAt(ID)); }
@@ -243,13 +201,15 @@ void AdUnitModuleAoa_Max::AppOpen_OnAdRevenuePaidEvent(const std::string& adUnit
 
 void AdUnitModuleInter_Max::Initialize() {
     LogInit(_adFomart);
-    Subscribe<AdUnitModuleInter_Max>(this, kind(), &AdUnitModuleInter_Max::OnInterstitialLoadedEvent,
-                                     &AdUnitModuleInter_Max::OnInterstitialFailedEvent,
-                                     &AdUnitModuleInter_Max::Interstitial_OnAdDisplayedEvent,
-                                     &AdUnitModuleInter_Max::InterstitialFailedToDisplayEvent,
-                                     &AdUnitModuleInter_Max::Interstitial_OnAdClickedEvent,
-                                     &AdUnitModuleInter_Max::OnInterstitialDismissedEvent,
-                                     &AdUnitModuleInter_Max::Interstitial_OnAdRevenuePaidEvent);
+    engine::MaxFullScreenListener l;
+    l.Loaded = Marshalled(this, &AdUnitModuleInter_Max::OnInterstitialLoadedEvent);
+    l.LoadFailed = Marshalled(this, &AdUnitModuleInter_Max::OnInterstitialFailedEvent);
+    l.Displayed = Marshalled(this, &AdUnitModuleInter_Max::Interstitial_OnAdDisplayedEvent);
+    l.DisplayFailed = Marshalled(this, &AdUnitModuleInter_Max::InterstitialFailedToDisplayEvent);
+    l.Clicked = Marshalled(this, &AdUnitModuleInter_Max::Interstitial_OnAdClickedEvent);
+    l.Hidden = Marshalled(this, &AdUnitModuleInter_Max::OnInterstitialDismissedEvent);
+    l.RevenuePaid = Marshalled(this, &AdUnitModuleInter_Max::Interstitial_OnAdRevenuePaidEvent);
+    Sdk().AddFullScreenListener(kind(), std::move(l));
 }
 
 bool AdUnitModuleInter_Max::IsLoaded(int ID) {
@@ -344,14 +304,16 @@ void AdUnitModuleInter_Max::Interstitial_OnAdRevenuePaidEvent(const std::string&
 
 void AdUnitmoduleReward_Max::Initialize() {
     LogInit(_adFomart);
-    Subscribe<AdUnitmoduleReward_Max>(this, kind(), &AdUnitmoduleReward_Max::OnRewardedAdLoadedEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdFailedEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdDisplayedEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdFailedToDisplayEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdClickedEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdDismissedEvent,
-                                      &AdUnitmoduleReward_Max::Rewarded_OnAdRevenuePaidEvent,
-                                      &AdUnitmoduleReward_Max::OnRewardedAdReceivedRewardEvent);
+    engine::MaxFullScreenListener l;
+    l.Loaded = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdLoadedEvent);
+    l.LoadFailed = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdFailedEvent);
+    l.Displayed = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdDisplayedEvent);
+    l.DisplayFailed = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdFailedToDisplayEvent);
+    l.Clicked = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdClickedEvent);
+    l.Hidden = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdDismissedEvent);
+    l.RevenuePaid = Marshalled(this, &AdUnitmoduleReward_Max::Rewarded_OnAdRevenuePaidEvent);
+    l.ReceivedReward = Marshalled(this, &AdUnitmoduleReward_Max::OnRewardedAdReceivedRewardEvent);
+    Sdk().AddFullScreenListener(kind(), std::move(l));
 }
 
 bool AdUnitmoduleReward_Max::IsLoaded(int ID) {

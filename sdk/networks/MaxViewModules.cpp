@@ -38,31 +38,6 @@ bool CappingInterval(AD_TYPE format, int ID, float& seconds) {
     return bridge && bridge->TryGetCappingInterval(format, ID, seconds);
 }
 
-template <class M>
-engine::MaxViewListener Listener(M* module, void (M::*loaded)(const std::string&, const MediationAdInfo&),
-                                 void (M::*loadFailed)(const std::string&, const MaxErrorInfo&),
-                                 void (M::*clicked)(const std::string&, const MediationAdInfo&),
-                                 void (M::*paid)(const std::string&, const MediationAdInfo&)) {
-    engine::Ref<M> ref(module);
-    auto info = [ref](void (M::*h)(const std::string&, const MediationAdInfo&)) {
-        return [ref, h](const std::string& id, const MediationAdInfo& adInfo) {
-            Init_::OnMainThread([ref, h, id, adInfo] {
-                if (M* me = ref.Get()) (me->*h)(id, adInfo);
-            });
-        };
-    };
-    engine::MaxViewListener l;
-    l.Loaded = info(loaded);
-    l.Clicked = info(clicked);
-    l.RevenuePaid = info(paid);
-    l.LoadFailed = [ref, loadFailed](const std::string& id, const MaxErrorInfo& e) {
-        Init_::OnMainThread([ref, loadFailed, id, e] {
-            if (M* me = ref.Get()) (me->*loadFailed)(id, e);
-        });
-    };
-    return l;
-}
-
 const AdUnitData* UnitData(Init_* sdk, AD_TYPE format, int ID) {
     QUAV::QUAV_Data* data = sdk ? sdk->QUAV_Data() : nullptr;
     const ListAdUnitData* list = data ? data->adUnits.Find(format) : nullptr;
@@ -96,11 +71,12 @@ engine::MaxAdPosition MaxPositionOf(BannerPosition position) {
 
 void AdUnitModuleBanner_Max::Initialize() {
     Log::Info("{}==> Init {}!!! <==", kPrefix, EnumName(_adFomart));
-    Sdk().AddViewListener(engine::MaxViewKind::Banner,
-                          Listener<AdUnitModuleBanner_Max>(this, &AdUnitModuleBanner_Max::OnBannerAdLoadedEvent,
-                                                           &AdUnitModuleBanner_Max::OnBannerAdFailedEvent,
-                                                           &AdUnitModuleBanner_Max::OnBannerAdClickedEvent,
-                                                           &AdUnitModuleBanner_Max::Banner_OnAdRevenuePaidEvent));
+    engine::MaxViewListener l;
+    l.Loaded = Marshalled(this, &AdUnitModuleBanner_Max::OnBannerAdLoadedEvent);
+    l.LoadFailed = Marshalled(this, &AdUnitModuleBanner_Max::OnBannerAdFailedEvent);
+    l.Clicked = Marshalled(this, &AdUnitModuleBanner_Max::OnBannerAdClickedEvent);
+    l.RevenuePaid = Marshalled(this, &AdUnitModuleBanner_Max::Banner_OnAdRevenuePaidEvent);
+    Sdk().AddViewListener(engine::MaxViewKind::Banner, std::move(l));
 }
 
 std::optional<float> AdUnitModuleBanner_Max::AdaptiveWidth(float sizeX, int screenWidthPx, float density,
@@ -223,22 +199,13 @@ void AdUnitModuleBanner_Max::Banner_OnAdRevenuePaidEvent(const std::string& adUn
 
 void AdUnitModuleMrecs_Max::Initialize() {
     Log::Info(" {} ==> Init {}! <==", kPrefix, EnumName(_adFomart));
-    engine::MaxViewListener l =
-        Listener<AdUnitModuleMrecs_Max>(this, &AdUnitModuleMrecs_Max::OnMRecAdLoadedEvent,
-                                        &AdUnitModuleMrecs_Max::OnMRecAdLoadFailedEvent,
-                                        &AdUnitModuleMrecs_Max::OnMRecAdClickedEvent,
-                                        &AdUnitModuleMrecs_Max::MRec_OnAdRevenuePaidEvent);
-    engine::Ref<AdUnitModuleMrecs_Max> ref(this);
-    l.Expanded = [ref](const std::string& id, const MediationAdInfo& info) {
-        Init_::OnMainThread([ref, id, info] {
-            if (auto* me = ref.Get()) me->OnMRecAdExpandedEvent(id, info);
-        });
-    };
-    l.Collapsed = [ref](const std::string& id, const MediationAdInfo& info) {
-        Init_::OnMainThread([ref, id, info] {
-            if (auto* me = ref.Get()) me->OnMRecAdCollapsedEvent(id, info);
-        });
-    };
+    engine::MaxViewListener l;
+    l.Loaded = Marshalled(this, &AdUnitModuleMrecs_Max::OnMRecAdLoadedEvent);
+    l.LoadFailed = Marshalled(this, &AdUnitModuleMrecs_Max::OnMRecAdLoadFailedEvent);
+    l.Clicked = Marshalled(this, &AdUnitModuleMrecs_Max::OnMRecAdClickedEvent);
+    l.RevenuePaid = Marshalled(this, &AdUnitModuleMrecs_Max::MRec_OnAdRevenuePaidEvent);
+    l.Expanded = Marshalled(this, &AdUnitModuleMrecs_Max::OnMRecAdExpandedEvent);
+    l.Collapsed = Marshalled(this, &AdUnitModuleMrecs_Max::OnMRecAdCollapsedEvent);
     Sdk().AddViewListener(engine::MaxViewKind::MRec, std::move(l));
 }
 
