@@ -125,7 +125,7 @@ TEST_P(MaxShowSequenceTest, StatesEventsFlagAndReloadsFollowTheShow) {
     }
     // The showing flag: set while the ad is on screen, clear after it.
     for (size_t i = 0; i < heard.states.size(); ++i)
-        if (heard.states[i] == S::Open || heard.states[i] == S::Click) EXPECT_TRUE(heard.flags[i]);
+        if (heard.states[i] == S::Open || heard.states[i] == S::Click) { EXPECT_TRUE(heard.flags[i]); }
     EXPECT_FALSE(m->IsUnitShowed());
 
     const std::vector<E>& wantEvents = format == AD_TYPE::Aoa     ? c.aoaEvents
@@ -144,7 +144,7 @@ TEST_P(MaxShowSequenceTest, StatesEventsFlagAndReloadsFollowTheShow) {
             EXPECT_DOUBLE_EQ(info->revenue, 0.002);
             EXPECT_EQ(info->adUnitIdentifier, unit);
         }
-        if (e.event == E::OnShowFailed) EXPECT_EQ(e.Text(1), "cannot show");
+        if (e.event == E::OnShowFailed) { EXPECT_EQ(e.Text(1), "cannot show"); }
     }
     // Every path loads the unit again once; an interstitial click also reloads it.
     const bool clicked = std::find(want.begin(), want.end(), S::Click) != want.end();

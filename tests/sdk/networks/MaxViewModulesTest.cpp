@@ -89,8 +89,8 @@ TEST_P(MaxBannerWidthTest, AdaptiveWidth) {
     StartBanner(c.sizeX);
     const engine::MaxViewState v = View();
     ASSERT_EQ(v.widthDp.has_value(), c.width.has_value());
-    if (c.width) EXPECT_FLOAT_EQ(*v.widthDp, *c.width);
-    if (!c.width && c.sizeX < 100.f) EXPECT_TRUE(log().ContainsSubstring("give no width; the network's width stays"));
+    if (c.width) { EXPECT_FLOAT_EQ(*v.widthDp, *c.width); }
+    if (!c.width && c.sizeX < 100.f) { EXPECT_TRUE(log().ContainsSubstring("give no width; the network's width stays")); }
     // Transparent white, whatever the width.
     ASSERT_TRUE(v.color.has_value());
     EXPECT_EQ(*v.color, (std::array<float, 4>{1.f, 1.f, 1.f, 0.f}));
