@@ -230,6 +230,13 @@ TEST_F(TrafficManagerTest, OnlyTheCatEndsTheRunEvenAgainstAStoppedCar) {
 
 namespace {
 
+std::string Field(const std::string& summary, const std::string& key) {
+    const size_t at = summary.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return summary.substr(from, summary.find(' ', from) - from);
+}
+
 // Headless runs of the shipped town on progress seeded at a level.
 testing_support::GameRun RunAtLevel(int level, const std::string& extra) {
     testing_support::TempFolder folder;
@@ -255,6 +262,19 @@ TEST(TrafficRun, TenCarsDriveFromTheTrafficLevelAndNoneBelowIt) {
         EXPECT_NE(s.find(c.cars), std::string::npos) << s;
         EXPECT_NE(s.find(" hits=0 "), std::string::npos) << s;
     }
+}
+
+// The cat walks back from its checkpoint into the car parked on the one-waypoint path behind it.
+TEST(TrafficRun, WalkingIntoAParkedCarEndsTheRunOnceAndTheCatIsBackAtItsCheckpoint) {
+    const std::string script = (std::filesystem::path(CAT_TESTS_DIR) / "gameplay/traffic/cat_into_a_parked_car.json").string();
+    testing_support::GameRun r = RunAtLevel(6, "--seconds 12 --input " + testing_support::Quote(script));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string s = r.Summary() + " ";
+    EXPECT_NE(s.find(" hits=1 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" state=GamePlay "), std::string::npos) << s;
+    // Where the cat stands at its checkpoint when nothing moves it.
+    testing_support::GameRun still = RunAtLevel(6, "--seconds 3");
+    EXPECT_EQ(Field(s, "cat"), Field(still.Summary() + " ", "cat")) << s;
 }
 
 }  // namespace
