@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/storage/PrefsStore.h"
+#include "foundation/pools/PoolType.h"
+#include "gameplay/chests/ChestManager.h"
+#include "support/EngineFixture.h"
+#include "support/GameRun.h"
+
+using namespace engine;
+
+namespace {
+
+class ChestKindTest : public testing_support::EngineTest {
+protected:
+    ChestManager* Manager(int gold, int silver) {
+        GameObject* go = LoadOne(R"({"objects": [{"name": "Chests", "components": [{"type": "ChestManager",
+            "_iRateGoldChest": )" + std::to_string(gold) + R"(, "_iRateSilverChest": )" + std::to_string(silver) + "}]}]}");
+        return go ? go->GetComponent<ChestManager>() : nullptr;
+    }
+};
+
+TEST_F(ChestKindTest, TheKindForADraw) {
+    const struct {
+        int gold, silver, opened, draw;
+        PoolType kind;
+    } cases[] = {
+        {25, 75, 0, 0, PoolType::Chest},        {25, 75, 0, 50, PoolType::Chest},
+        {0, 0, 0, 0, PoolType::Chest},          {25, 75, 1, 0, PoolType::ChestGold},
+        {25, 75, 1, 1, PoolType::ChestSilver},  {25, 75, 3, 75, PoolType::ChestSilver},
+        {25, 75, 1, 76, PoolType::ChestGold},   {25, 75, 1, 99, PoolType::ChestGold},
+        {0, 0, 1, 0, PoolType::ChestGold},      {0, 75, 1, 0, PoolType::ChestGold},
+        {0, 75, 1, 1, PoolType::ChestSilver},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gold << "/" << c.silver << " opened " << c.opened << " draw " << c.draw);
+        ChestManager* m = Manager(c.gold, c.silver);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->KindFor(c.opened, c.draw), c.kind);
+        Object::Destroy(m->gameObject());
+        Step(1);
+    }
+}
+
+// Headless runs of the shipped town from a fresh folder with remote values from a file.
+struct ChestRun {
+    const char* name;
+    const char* remote;
+    int opened;
+    int seconds;
+    const char* chests;
+    std::vector<const char*> lines;
+};
+
+TEST(ChestRunTest, DropsByTheRemoteInterval) {
+    const std::vector<ChestRun> runs{
+        {"the first chest is plain", R"({"Time_Chest_Fall": "4"})", 0, 5, " chests=1:Chest ", {}},
+        {"rates 0 and 0 give gold once a chest was opened",
+         R"({"Time_Chest_Fall": "4", "chest_rate_gold": "0", "chest_rate_silver": "0"})", 1, 5, " chests=1:ChestGold ",
+         {"chest_rate_gold: 0", "chest_rate_silver: 0"}},
+        {"an interval of 0 drops nothing", R"({"Time_Chest_Fall": "0"})", 0, 10, " chests=0:none ",
+         {"no chest drops while it is 0 or less"}},
+        {"the interval is reached again after each drop", R"({"Time_Chest_Fall": "2"})", 0, 5, " chests=2:Chest ", {}},
+    };
+    for (const ChestRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        testing_support::TempFolder folder;
+        const std::filesystem::path data = folder.path() / "data";
+        const std::filesystem::path remote = folder.path() / "remote.json";
+        std::ofstream(remote) << run.remote;
+        if (run.opened) {
+            PrefsStore store(data);
+            store.SetInt("ChestOpenedCount", run.opened);
+        }
+        testing_support::GameRun r = testing_support::RunGame(
+            "--headless --scene BaseScene --seconds " + std::to_string(run.seconds) + " --data-dir " +
+            testing_support::Quote(data.string()) + " --remote-config " + testing_support::Quote(remote.string()));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE((r.Summary() + " ").find(run.chests), std::string::npos) << r.Summary();
+        for (const char* line : run.lines) EXPECT_EQ(testing_support::CountOccurrences(r.output, line), 1) << line;
+    }
+}
+
+}  // namespace
