@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
+#include "foundation/state/GameManager.h"
 #include "foundation/pools/PoolType.h"
 #include "gameplay/chests/ChestManager.h"
 #include "support/EngineFixture.h"
@@ -44,6 +46,43 @@ TEST_F(ChestKindTest, TheKindForADraw) {
         Object::Destroy(m->gameObject());
         Step(1);
     }
+}
+
+// The town's chest timer in the game states.
+class ChestTimerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
+        Step(2);
+        manager_ = ChestManager::TryGetInstance();
+        gm_ = GameManager::TryGetInstance();
+        ASSERT_TRUE(manager_ && gm_);
+    }
+    // Seconds the timer gained over 30 frames in `state`.
+    float Gained(GameState state) {
+        gm_->ChangeState(state);
+        const float before = manager_->lastChestFallTime;
+        Step(30);
+        return manager_->lastChestFallTime - before;
+    }
+    ChestManager* manager_ = nullptr;
+    GameManager* gm_ = nullptr;
+};
+
+TEST_F(ChestTimerTest, ItRunsOutsideCutScenesAndHoldsWithoutResettingInThem) {
+    for (GameState s : {GameState::GamePlay, GameState::LevelUp, GameState::LoseGame})
+        EXPECT_NEAR(Gained(s), 0.5f, 0.02f) << EnumName(s);
+    const float held = manager_->lastChestFallTime;
+    EXPECT_GT(held, 1.f);
+    EXPECT_FLOAT_EQ(Gained(GameState::CutScene), 0.f);
+    EXPECT_FLOAT_EQ(manager_->lastChestFallTime, held);
+}
+
+TEST_F(ChestTimerTest, TheCreativeBuildNeverRunsIt) {
+    gm_->isCreativeBuild = true;
+    EXPECT_FLOAT_EQ(Gained(GameState::GamePlay), 0.f);
+    EXPECT_EQ(ChestManager::DroppedCount(), 0);
 }
 
 // Headless runs of the shipped town from a fresh folder with remote values from a file.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -194,6 +195,23 @@ TEST_F(TrafficManagerTest, CarsMoveInGamePlayOnlyAndStartWithNoRotation) {
     Step(3);
     after = positions();
     for (size_t i = 0; i < before.size(); ++i) EXPECT_FLOAT_EQ(Vector3::Distance(before[i], after[i]), 0.f) << i;
+}
+
+// The town's own manager: switching the town off takes every car back, placing the cat again
+// brings exactly ten new ones.
+TEST_F(TrafficManagerTest, TheTownsCarsLeaveWithTheTownAndTenComeBack) {
+    TrafficManager* town = nullptr;
+    for (TrafficManager* m : FindObjectsOfType<TrafficManager>())
+        if (m != manager_) town = m;
+    ASSERT_TRUE(town);
+    EXPECT_EQ(town->ActiveCarCount(), 10);
+    ASSERT_TRUE(town->DespawnAllObject && town->OnInitEvent);
+    town->DespawnAllObject->RaiseEvent();
+    EXPECT_EQ(town->ActiveCarCount(), 0);
+    EXPECT_TRUE(town->trafficCars.empty());
+    town->OnInitEvent->RaiseEvent();
+    EXPECT_EQ(town->trafficCars.size(), 10u);
+    EXPECT_EQ(town->ActiveCarCount(), 10);
 }
 
 TEST_F(TrafficManagerTest, NoPathsOrAnEmptyPathSkipTheCarsWithAWarning) {
