@@ -3,11 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
+#include "foundation/hub/GM.h"
+#include "foundation/hub/GM_Action.h"
 #include "foundation/state/GameManager.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/player/Player.h"
 #include "foundation/pools/PoolType.h"
 #include "gameplay/chests/ChestManager.h"
 #include "support/EngineFixture.h"
@@ -83,6 +88,27 @@ TEST_F(ChestTimerTest, TheCreativeBuildNeverRunsIt) {
     gm_->isCreativeBuild = true;
     EXPECT_FLOAT_EQ(Gained(GameState::GamePlay), 0.f);
     EXPECT_EQ(ChestManager::DroppedCount(), 0);
+}
+
+TEST_F(ChestTimerTest, ADropLandsBesideTheCatAndAnnouncesItselfUntilClosed) {
+    std::vector<std::pair<PoolType, bool>> events;
+    GM::TryGetInstance()->action->OnChestActiveChange.Add(
+        [&events](PoolType kind, bool active) { events.emplace_back(kind, active); });
+    const Vector3 cat = LevelManager::TryGetInstance()->Player()->transform()->position();
+    manager_->ChestFell();
+    ASSERT_TRUE(manager_->chest);
+    const Vector3 at = manager_->chest->transform()->position();
+    EXPECT_NEAR(at.x, cat.x, 1e-4f);
+    EXPECT_NEAR(at.y, cat.y + 1.f, 1e-4f);
+    EXPECT_NEAR(at.z, cat.z - 1.f, 1e-4f);
+    EXPECT_EQ(manager_->chest->poolType, PoolType::Chest);
+    manager_->CloseChest();
+    EXPECT_FALSE(manager_->chest->gameObject()->activeSelf());
+    // The reference stays, so a second close announces the chest's end again.
+    manager_->CloseChest();
+    const std::vector<std::pair<PoolType, bool>> expected{
+        {PoolType::Chest, true}, {PoolType::Chest, false}, {PoolType::Chest, false}};
+    EXPECT_EQ(events, expected);
 }
 
 // Headless runs of the shipped town from a fresh folder with remote values from a file.
