@@ -5,8 +5,9 @@ Surfaces (Textures/): wood, brick, roof, grass, road, a fur pattern per skin and
 beam, drawn in light greys and soft colours so that a material's colour still tints them. Icons
 (Sprites/): the display's buttons, chests, coins, experience bar and tutorial hints, and the
 faces of the chat lines, mostly white shapes on transparency, tinted by their images; the
-skills' pictures in colour (the icon, the cast button and the greyed ad button of each). Uses
-the standard library only; run it again after changing a drawing.
+skills' pictures in colour (the icon, the cast button and the greyed ad button of each); the
+shop's skins (a cat head) and hats in their materials' colours. Uses the standard library only;
+run it again after changing a drawing.
 """
 import math
 import os
@@ -290,6 +291,50 @@ SKILLS = {
 }
 
 
+# Shop pictures, in colour: each skin's cat head and each hat, in its material's colour.
+def material_colour(name):
+    import json
+    with open(os.path.join(ROOT, "Materials", name + ".json")) as f:
+        text = json.load(f)["color"].lstrip("#")
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def triangle(ax, ay, bx, by, cx, cy):
+    def a(x, y):
+        px, py = x + 0.5, y + 0.5
+        d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by)
+        d2 = (px - cx) * (by - cy) - (bx - cx) * (py - cy)
+        d3 = (px - ax) * (cy - ay) - (cx - ax) * (py - ay)
+        neg = d1 < 0 or d2 < 0 or d3 < 0
+        pos = d1 > 0 or d2 > 0 or d3 > 0
+        return 0.0 if neg and pos else 1.0
+    return a
+
+
+def cat_head(x, y):
+    return max(disc(32, 36, 22)(x, y), triangle(10, 30, 14, 4, 28, 16)(x, y), triangle(36, 16, 50, 4, 54, 30)(x, y))
+
+
+def cat_eyes(x, y):
+    return max(disc(24, 34, 3.5)(x, y), disc(40, 34, 3.5)(x, y), disc(32, 43, 2.5)(x, y))
+
+
+def hat_shape(x, y):
+    return max(rounded_rect(6, 44, 58, 54, 4)(x, y), rounded_rect(16, 14, 48, 46, 6)(x, y))
+
+
+def hat_band(x, y):
+    return rounded_rect(16, 36, 48, 42, 1)(x, y)
+
+
+def coloured(shape, mark, colour, mark_factor):
+    def draw(x, y):
+        a = shape(x, y)
+        f = mark_factor if mark(x, y) > 0.5 else 1.0
+        return colour[0] * f, colour[1] * f, colour[2] * f, 255 * a
+    return draw
+
+
 def arrow(direction):
     """A chevron pointing right (1) or left (-1)."""
     def a(x, y):
@@ -419,6 +464,12 @@ def main():
         icons["Sprites/Skills/" + name] = skill_icon(shape, colour)
         icons["Sprites/Skills/" + name + "_btn"] = skill_button(shape, colour)
         icons["Sprites/Skills/" + name + "_disable"] = skill_button(shape, colour, grey=True)
+    for n in ["Skin_Default"] + ["Skin_%d" % i for i in range(1, 16)]:
+        icons["Sprites/Shop/" + n] = coloured(cat_head, cat_eyes, material_colour(n), 0.25)
+    for n in ["HAT_%d" % i for i in range(1, 19)]:
+        icons["Sprites/Shop/" + n] = coloured(hat_shape, hat_band, material_colour(n), 0.6)
+    icons["Sprites/Shop/tab_on"] = icon(rounded_rect(0, 0, 64, 64, 10))
+    icons["Sprites/Shop/tab_off"] = lambda x, y: (120, 120, 135, 170 * rounded_rect(0, 0, 64, 64, 10)(x, y))
     for name, draw in {**surfaces, **icons}.items():
         write_png(os.path.join(ROOT, name + ".png"), 64, 64, draw)
         print("wrote", name + ".png")

@@ -11,9 +11,11 @@
 
 ENGINE_REGISTER_TYPE(UICanvas, engine::Behaviour, "UICanvas");
 ENGINE_REGISTER_METHOD(UICanvas, CloseDirectly);
-// Authored calls open screens that no code opens (the display's daily button).
+// Authored calls open screens that no code opens (the display's daily button) and close them
+// (the shop's close button).
 ENGINE_REGISTER_METHOD(UICanvas, Setup);
 ENGINE_REGISTER_METHOD(UICanvas, Open);
+ENGINE_REGISTER_METHOD(UICanvas, Close);
 
 void UICanvas::Setup() {
     CancelInvoke("CloseDirectly");

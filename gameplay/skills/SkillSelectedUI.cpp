@@ -8,10 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/data/UserData.h"
 #include "foundation/ui/UIManager.h"
-#include "screens/ads/AdsManager.h"
-#include "screens/ads/RewardOncePerShow.h"
+#include "screens/RewardedAd.h"
 #include "screens/rewards/CongratulationPopup.h"
-#include "sdk/bridge/AdBridge.h"
 
 ENGINE_REGISTER_TYPE(SkillSelectedUI, engine::Behaviour, "SkillSelectedUI");
 
@@ -105,16 +103,11 @@ engine::Task<void> SkillSelectedUI::RefreshLater(engine::Ref<SkillSelectedUI> se
 }
 
 void SkillSelectedUI::OnSkillBtnAds() {
-    AdsManager* ads = AdsManager::TryGetInstance();
-    if (ads && ads->isCreative) {
-        OnAdsSuccess();
-        return;
-    }
     engine::Ref<SkillSelectedUI> self(this);
-    QUAV::AdBridge::Instant()->ShowAd(QUAV::AD_TYPE::Reward, 0, RewardOncePerShow([self] {
-                                          if (SkillSelectedUI* s = self.Get()) s->OnAdsSuccess();
-                                      }),
-                                      true, fmt::format("Skill ID: {0}", selectedOption));
+    RewardedAd::Show(this, {fmt::format("Skill ID: {0}", selectedOption), [self] {
+                                if (SkillSelectedUI* s = self.Get()) s->OnAdsSuccess();
+                            },
+                            true, {}});
 }
 
 void SkillSelectedUI::OnAdsSuccess() {

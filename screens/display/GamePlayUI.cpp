@@ -18,6 +18,7 @@
 #include "screens/display/TalkTypeData.h"
 #include "foundation/ui/UIManager.h"
 #include "screens/system/SettingUI.h"
+#include "screens/shop/UIShop.h"
 
 ENGINE_REGISTER_TYPE(GamePlayUI, UICanvas, "GamePlayUI");
 // Authored bindings: the tutorial's tap and the scene's attack hint.
@@ -162,14 +163,18 @@ void GamePlayUI::Open() {
 void GamePlayUI::OnEnable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Add(this, &GamePlayUI::OnGameStateChanged);
     if (settingBtn) settingBtn->AddListener(this, &GamePlayUI::OnSettingBtn, false);
+    if (skinBtn) skinBtn->AddListener(this, &GamePlayUI::OpenShop, false);
 }
 
 void GamePlayUI::OnDisable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Remove(this, &GamePlayUI::OnGameStateChanged);
     if (settingBtn) settingBtn->onClick.RemoveListener(this, &GamePlayUI::OnSettingBtn);
+    if (skinBtn) skinBtn->onClick.RemoveListener(this, &GamePlayUI::OpenShop);
 }
 
 void GamePlayUI::OnSettingBtn() { UIManager::Instant()->OpenUI_Immediately<SettingUI>(); }
+
+void GamePlayUI::OpenShop() { UIManager::Instant()->OpenUI_Immediately<UIShop>(); }
 
 void GamePlayUI::Start() {
     UICanvas::Start();

@@ -89,6 +89,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
     void OnGameStateChanged(GameState state);
+    // The shop button's click: the shop opens at once.
+    void OpenShop();
     // Shows the button of a chest kind that dropped, or hides all three when one ends.
     void OnChestActiveChange(PoolType chestType, bool active);
     void OnPopupPackBaseActiveChange(bool shown);

@@ -34,6 +34,7 @@ protected:
         store.SetInt("PlayerSkin", storedSkin);
         store.SetInt("PlayerHat", storedHat);
         store.SetInt("Two_Foot", storedTwoFoot);
+        store.SetInt("Has_Skin_Default", 1);  // past the first-run grant, which would equip the default skin
     }
 
     void StartTown() {

@@ -32,6 +32,7 @@ void SeedLevel1WithNineXp(const fs::path& folder) {
 }
 
 constexpr int kLevel2Coins = 100;  // the coin table's second row
+constexpr int kFirstRunGrant = 1;  // the default skin, priced -1, granted at the first town start
 
 // The scripted level-up in the shipped town: the cat breaks a level-1 crate, which takes it
 // from 9 experience to level 2, and the script clicks the popup's claim button by its path.
@@ -104,10 +105,10 @@ TEST(LevelUpRun, AHeadlessRunLevelsUpClaimsAndStoresTheCoins) {
         money = store.GetInt("Money", -1);
     }
     EXPECT_EQ(level, 2);
-    EXPECT_EQ(money, 100 + kLevel2Coins);
+    EXPECT_EQ(money, 100 + kFirstRunGrant + kLevel2Coins);
     const std::string s = r.Summary();
     EXPECT_NE(s.find(" state=GamePlay level=2 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" coins=" + std::to_string(100 + kLevel2Coins) + " "), std::string::npos) << s;
+    EXPECT_NE(s.find(" coins=" + std::to_string(100 + kFirstRunGrant + kLevel2Coins) + " "), std::string::npos) << s;
 }
 
 }  // namespace

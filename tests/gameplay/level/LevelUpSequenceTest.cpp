@@ -53,7 +53,8 @@ class LevelUpSequenceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}});
+        // Past the first-run grant, whose coin would count.
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}, {"Has_Skin_Default", 1}});
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         QUAV::AdBridge::Instant();

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UITestDriver.h"
@@ -132,10 +133,17 @@ TEST_F(TownPopupsTest, TheMissionLineFollowsTheStoredLevelThenEachLevelUpWhileEn
 // ---------------------------------------------------------------- the reward check
 
 // A screen manager and the reward check, with plain templates of the two screens it waits for.
+// A skin congratulation that only shows: this town has no ad SDK for its MREC.
+class PlainSkinCongratulation : public SkinCongratulationPopup {
+public:
+    void Open() override { UICanvas::Open(); }
+};
+ENGINE_REGISTER_TYPE(PlainSkinCongratulation, SkinCongratulationPopup, "PlainSkinCongratulation");
+
 class RewardCheckTest : public testing_support::ContentFolderTest {
 protected:
     void Prepare() override {
-        for (const char* type : {"ChooseYourRewardPopup", "SkinCongratulationPopup"})
+        for (const char* type : {"ChooseYourRewardPopup", "PlainSkinCongratulation"})
             WriteContent(std::string("resources/UI/") + type + ".json",
                          std::string(R"({"object": {"name": ")") + type + R"(", "active": false, "components": [
                              {"type": "RectTransform"}, {"type": ")" + type + R"("}]}})");

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "screens/ads/RewardOncePerShow.h"
+#include "screens/RewardedAd.h"
 
 using QUAV::AdUnitState;
 
 namespace {
 
-TEST(RewardOncePerShow, OnlyTheFirstWatchedOfAShowGrants) {
+TEST(RewardedAd, OnlyTheFirstWatchedOfAShowGrants) {
     struct Case {
         const char* name;
         std::vector<AdUnitState> answers;
@@ -24,14 +24,14 @@ TEST(RewardOncePerShow, OnlyTheFirstWatchedOfAShowGrants) {
     };
     for (const Case& c : cases) {
         int grants = 0;
-        QUAV::AdShowCallback show = RewardOncePerShow([&] { ++grants; });
+        QUAV::AdShowCallback show = RewardedAd::OncePerShow([&] { ++grants; });
         for (AdUnitState s : c.answers) show(0, s);
         EXPECT_EQ(grants, c.grants) << c.name;
     }
     // A new show grants again.
     int grants = 0;
     for (int show = 0; show < 2; ++show) {
-        QUAV::AdShowCallback cb = RewardOncePerShow([&] { ++grants; });
+        QUAV::AdShowCallback cb = RewardedAd::OncePerShow([&] { ++grants; });
         cb(0, AdUnitState::Watched);
         cb(0, AdUnitState::Watched);
     }
