@@ -114,6 +114,8 @@ void UIShop::SelectBar(ShopBar* shopBar) {
             if (!cell) return;
             const ShopItem::State stored = GetState(entry.type);
             cell->SetData(static_cast<int>(i), entry, this);
+            // Named after its item, so scripted runs and the ad placement can tell cells apart.
+            cell->gameObject()->SetName(entry.MemberName());
             cell->SetState(stored);
             if (stored == ShopItem::State::Equipped) {
                 SelectItem(cell, false);

@@ -268,7 +268,7 @@ TEST_F(ShopTest, AnAdUnlockGrantsOnlyTheFirstWatchedOfARequestToTheCellAskedForA
     }
     auto failed = EventsOf(QUAV::AdUnitEvent::OnShowFailed);
     ASSERT_FALSE(failed.empty());
-    EXPECT_EQ(failed[0].Text(2), "Shop Skins: ShopItem(Clone)") << "the placement names the cell";
+    EXPECT_EQ(failed[0].Text(2), "Shop Skins: Skin_2") << "the placement names the cell";
 
     // No selected cell: the warning and no request.
     const int asks = log().Count("[Pelmar3rdLib]==> AdBridge Call Show Ad Reward!");
