@@ -17,7 +17,7 @@ fs::path Script() { return fs::path(CAT_TESTS_DIR) / "gameplay/playthrough/first
 // From the splash scene on fresh data: the street's crates and vase take the cat to level 2
 // (14 experience, 4 kept), the two benches to level 3 (exactly 20); each popup is claimed by
 // its button; then the cat walks into the Halloween entrance, and in that world into its exit.
-constexpr int kCoins = 100 + 150;  // the coin table's rows for levels 2 and 3
+constexpr int kCoins = 1 + 100 + 150;  // the first-run grant of the default skin, then the coin table's rows for levels 2 and 3
 constexpr int kXp = 0;
 
 testing_support::GameRun Play(const fs::path& data, const std::string& length) {
