@@ -272,37 +272,29 @@ ShopItem* UIShop::FindActiveCell(int id) const {
     return nullptr;
 }
 
-void UIShop::EquipItem(ShopType type, int id) {
-    EnsureCreated();
-    ShopBar* bar = FindBar(type);
-    if (!bar) {
-        engine::Log::Warning("ShopBar not found for item type: {0}", engine::EnumName(type));
-    } else {
-        SelectBar(bar);
-        if (ShopItem* cell = FindActiveCell(id)) {
-            currentItem = cell;
-            EquipButton();
-        } else {
-            engine::Log::Warning("ShopItem with Type '{0}' not found in the pool.", engine::EnumName(type));
-        }
-    }
-    Close(0.f);
-}
-
-void UIShop::EquipFromReward(ShopType tab, int id, const std::string& typeName) {
+void UIShop::EquipInTab(ShopType tab, int id, const std::string& typeName) {
     EnsureCreated();
     ShopBar* bar = FindBar(tab);
     if (!bar) {
         engine::Log::Warning("ShopBar not found for item type: {0}", typeName);
-    } else {
-        SelectBar(bar);
-        if (ShopItem* cell = FindActiveCell(id)) {
-            currentItem = cell;
-            EquipButton();
-        } else {
-            engine::Log::Warning("ShopItem with Type '{0}' not found in the pool.", typeName);
-        }
+        return;
     }
+    SelectBar(bar);
+    if (ShopItem* cell = FindActiveCell(id)) {
+        currentItem = cell;
+        EquipButton();
+    } else {
+        engine::Log::Warning("ShopItem with Type '{0}' not found in the pool.", typeName);
+    }
+}
+
+void UIShop::EquipItem(ShopType type, int id) {
+    EquipInTab(type, id, engine::EnumName(type));
+    Close(0.f);
+}
+
+void UIShop::EquipFromReward(ShopType tab, int id, const std::string& typeName) {
+    EquipInTab(tab, id, typeName);
     Redress();
 }
 

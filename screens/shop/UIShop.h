@@ -84,6 +84,8 @@ private:
     void BuySuccessItem(ShopItem* item, bool payCoins);
     ShopBar* FindBar(ShopType type) const;
     ShopItem* FindActiveCell(int id) const;
+    // Fills the tab and equips its cell of that id; the warnings name `typeName`.
+    void EquipInTab(ShopType tab, int id, const std::string& typeName);
     void EquipFromReward(ShopType tab, int id, const std::string& typeName);
     static void Redress();
 };
