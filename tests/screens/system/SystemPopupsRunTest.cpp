@@ -96,7 +96,8 @@ TEST_F(SystemPopupsRun, TheDailyScreenClaimsOncePerLocalDay) {
     EXPECT_NE(r.output.find("[info] 100\n"), std::string::npos) << "cell 0's coins";
     EXPECT_NE(r.output.find("[info] 150\n"), std::string::npos) << "cell 1's coins after midnight";
     EXPECT_EQ(CountOccurrences(r.output, "[info] lololo\n"), 2) << "the opening and the new day";
-    EXPECT_NE(r.Summary().find(" coins=250"), std::string::npos) << r.Summary();
+    // The first town start's grant of the default skin adds one coin to the two cells' 250.
+    EXPECT_NE(r.Summary().find(" coins=251"), std::string::npos) << r.Summary();
     EXPECT_EQ(StoredText("LastCheckedDate"), "2026-03-02");
     EXPECT_EQ(StoredText("LastClaimDate"), "2026-03-02");
     EXPECT_EQ(StoredInt("CurrentDay"), 2);
@@ -106,7 +107,7 @@ TEST_F(SystemPopupsRun, TheDailyScreenClaimsOncePerLocalDay) {
         {"time": 9.0, "type": "click", "path": "DailyRewardUI/Panel/Box/ClaimButton"}]})");
     GameRun next = Run(660, later, remote, " --clock 2026-03-05T12:00:00");
     ASSERT_EQ(next.exitCode, 0) << next.output;
-    EXPECT_NE(next.Summary().find(" coins=450"), std::string::npos) << "cell 2's coins: " << next.Summary();
+    EXPECT_NE(next.Summary().find(" coins=451"), std::string::npos) << "cell 2's coins: " << next.Summary();
     EXPECT_EQ(StoredInt("CurrentDay"), 3);
     EXPECT_EQ(StoredText("LastClaimDate"), "2026-03-05");
 }
