@@ -220,8 +220,10 @@ TEST_F(LossAndHalloweenTest, TheTeleportsHideMoveAndShowTheCatAcrossTwoEndsOfFra
         EXPECT_TRUE(CatShown());
         EXPECT_EQ(revivesDone_, revivesBefore + 1);
         EXPECT_TRUE(gm_->IsState(GameState::Shop));
-        if (c.to) EXPECT_GT(Vector3::Dot(Cat()->rotation() * Vector3::forward(), Vector3::right()), 0.999f)
-            << "Tele keeps the cat's rotation";
+        if (c.to) {
+            EXPECT_GT(Vector3::Dot(Cat()->rotation() * Vector3::forward(), Vector3::right()), 0.999f)
+                << "Tele keeps the cat's rotation";
+        }
         gm_->ChangeState(GameState::GamePlay);
     }
 }

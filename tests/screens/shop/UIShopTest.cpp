@@ -261,7 +261,7 @@ TEST_F(ShopTest, AnAdUnlockGrantsOnlyTheFirstWatchedOfARequestToTheCellAskedForA
         EXPECT_EQ(Stored("Skin_1"), -1);
         EXPECT_EQ(Coins(), 50) << "an ad unlock takes no coins";
         EXPECT_EQ(CongratulationOpen(), c.grants);
-        if (c.grants) EXPECT_EQ(Sends("user_buy_skin"), 1);
+        if (c.grants) { EXPECT_EQ(Sends("user_buy_skin"), 1); }
         if (rewarded("Close") && UITestDriver::IsActive(rewarded("Close"))) driver().Click(rewarded("Close"));
         if (CongratulationOpen()) Congratulation()->CloseDirectly();
         Step();
@@ -360,7 +360,7 @@ TEST_F(ShopTest, ACellShowsThePriceOfItsCostTypeAndAnOwnedCellHidesIt) {
         EXPECT_EQ(cell->costHolder->activeSelf(), c.cost);
         EXPECT_EQ(cell->_imgFish->gameObject()->activeSelf(), c.coin);
         EXPECT_EQ(cell->adsHolder->activeSelf(), c.ad);
-        if (c.text) EXPECT_EQ(UITestDriver::TextOf(cell->textCost->gameObject()), c.text);
+        if (c.text) { EXPECT_EQ(UITestDriver::TextOf(cell->textCost->gameObject()), c.text); }
         EXPECT_TRUE(cell->stateObjects[0]->activeSelf()) << "Buy";
     }
     ShopItem* cell = Cell("Skin_1");
