@@ -115,6 +115,7 @@ void OnScreenControl::Feed(DeviceState& d) {
     }
     if (!pointer_ && sent_.x == 0.f && sent_.y == 0.f) return;  // idle: leave the device to others
     Process(d, position, justPressed);
+    if (justPressed) OnPressTaken();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/events/Delegate.h"
 #include "engine/input/InputControlPath.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
     std::string controlPath;
     Vector2 screenPosition;
     Vector2 size{160.f, 160.f};
+    // Raised in the input step in which the control takes a new press.
+    Delegate<void()> OnPressTaken;
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;
