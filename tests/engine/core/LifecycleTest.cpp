@@ -326,3 +326,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EarlyDestroyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+class HidesItselfOnEnable : public engine::Behaviour {
+public:
+    int disables = 0;
+    void OnEnable() override { gameObject()->SetActive(false); }
+    void OnDisable() override { ++disables; }
+};
+
+class DestroysItselfOnAwake : public engine::Behaviour {
+public:
+    static inline int starts = 0;
+    void Awake() override { engine::Object::Destroy(gameObject()); }
+    void Start() override { ++starts; }
+};
+
+class NamedCallCounter : public engine::Behaviour {
+public:
+    static inline int calls = 0;
+    void Ping() { ++calls; }
+};
+ENGINE_REGISTER_TYPE(NamedCallCounter, engine::Behaviour, "NamedCallCounter");
+ENGINE_REGISTER_METHOD(NamedCallCounter, Ping);
+
+class LifecycleChecks : public testing_support::EngineTest {};
+
+TEST_F(LifecycleChecks, DeactivatingInsideOwnOnEnableRunsOnDisable) {
+    auto* go = engine::GameObject::Create("Self");
+    auto* c = go->AddComponent<HidesItselfOnEnable>();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(c->disables, 1);
+}
+
+TEST_F(LifecycleChecks, AnObjectDestroyedWhileBeingCreatedGetsNoStart) {
+    DestroysItselfOnAwake::starts = 0;
+    engine::GameObject::Create("Gone")->AddComponent<DestroysItselfOnAwake>();
+    Step(3);
+    EXPECT_EQ(DestroysItselfOnAwake::starts, 0);
+}
+
+TEST_F(LifecycleChecks, ADelayedCallByNameSurvivesDeactivationAndEndsWithDestruction) {
+    NamedCallCounter::calls = 0;
+    auto* go = engine::GameObject::Create("Caller");
+    auto* c = go->AddComponent<NamedCallCounter>();
+    c->Invoke("Ping", 0.1f);
+    go->SetActive(false);
+    StepSeconds(0.2f);
+    EXPECT_EQ(NamedCallCounter::calls, 1);
+    go->SetActive(true);
+    c->Invoke("Ping", 0.1f);
+    engine::Object::Destroy(go);
+    StepSeconds(0.2f);
+    EXPECT_EQ(NamedCallCounter::calls, 1);
+}
+
+}  // namespace
