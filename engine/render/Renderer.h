@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -27,11 +30,16 @@ public:
     const Material* drawnMaterial() const { return material_.Drawn(); }
     // The colour drawn.
     Color DrawColor() const;
+    // The material slots, as own copies (made on first call); slot 0 is material(). The content
+    // key "materials" lists shared assets, null for an empty slot, which reads as null here.
+    std::vector<Material*> materials();
 
     void VisitFields(FieldVisitor& v) override;
 
 private:
     MaterialSlot material_;
+    std::vector<Ref<Material>> sharedSlots_;
+    std::vector<std::unique_ptr<Material>> ownSlots_;  // slots 1 and on, once made
 };
 
 }  // namespace engine
