@@ -189,18 +189,22 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 
 void Animator::FireEvent(const AnimationEvent& e) {
     if (auto* sys = System()) sys->Record(*this, AnimatorRecordKind::EventFired, e.functionName, e.stringParameter);
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : gameObject()->components()) receivers.emplace_back(c.get());
+    // The animator's own object first; when none of its components has the method, the
+    // nearest ancestor that has it (a model under its owner's root).
     bool received = false;
-    for (auto& r : receivers) {
-        Component* c = r.Get();
-        if (!c) continue;
-        const MethodEntry* m = c->GetType().FindMethod(e.functionName);
-        if (!m) continue;
-        received = true;
-        MethodArg arg;
-        if (m->param == MethodEntry::Param::String) arg = e.stringParameter;
-        Guarded("animation event " + e.functionName, [&] { m->invoke(*c, arg); });
+    for (Transform* at = transform(); at && !received; at = at->parent()) {
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : at->gameObject()->components()) receivers.emplace_back(c.get());
+        for (auto& r : receivers) {
+            Component* c = r.Get();
+            if (!c) continue;
+            const MethodEntry* m = c->GetType().FindMethod(e.functionName);
+            if (!m) continue;
+            received = true;
+            MethodArg arg;
+            if (m->param == MethodEntry::Param::String) arg = e.stringParameter;
+            Guarded("animation event " + e.functionName, [&] { m->invoke(*c, arg); });
+        }
     }
     if (!received && warned_.insert("e:" + e.functionName).second)
         Log::Warning("Animator on '{}': the event '{}' of state '{}' has no receiver", gameObject()->name(),
