@@ -43,6 +43,10 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
 NavMeshInstance* NavMeshAgent::Instance() const { return instance_; }
 
 bool NavMeshAgent::isOnNavMesh() const {
+    // An unbound agent moved by code since its last try (a pool placing it after enabling it)
+    // binds where it stands now.
+    if (!boundInstance_ && isActiveAndEnabled() && (transform()->position() - lastWritten_).sqrMagnitude() > kTeleportSq)
+        const_cast<NavMeshAgent*>(this)->Bind();
     NavMeshInstance* inst = Instance();
     return inst && crowdIndex_ >= 0 && inst->IsServing();
 }
@@ -73,6 +77,7 @@ bool NavMeshAgent::Bind() {
     Vector3 feet = transform()->position() - Vector3{0.f, baseOffset, 0.f};
     NavMeshInstance::Nearest n;
     NavMeshInstance* inst = sys.Nearest(feet, height, areaMask, n);
+    lastWritten_ = transform()->position();  // where it last tried, should it stay unbound
     if (!inst) return false;
     dtCrowd* crowd = inst->crowd();
     if (!crowd) return false;
@@ -194,7 +199,10 @@ Vector3 NavMeshAgent::velocity() const {
 }
 
 void NavMeshAgent::PreStep() {
-    if (!boundInstance_) return;
+    if (!boundInstance_) {
+        if ((transform()->position() - lastWritten_).sqrMagnitude() > kTeleportSq) Bind();
+        return;
+    }
     NavMeshInstance* inst = Instance();
     if (!inst || !inst->IsServing()) {
         Unbind(inst != nullptr);
