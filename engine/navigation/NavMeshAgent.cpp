@@ -51,6 +51,10 @@ bool NavMeshAgent::isOnNavMesh() const {
     return inst && crowdIndex_ >= 0 && inst->IsServing();
 }
 
+NavMeshSurface* NavMeshAgent::navMeshSurface() const {
+    return isOnNavMesh() ? Instance()->owner() : nullptr;
+}
+
 void NavMeshAgent::OnEnable() {
     NavMeshSystem::Current().AddAgent(this);
     hasPath_ = false;

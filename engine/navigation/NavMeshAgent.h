@@ -7,6 +7,7 @@
 namespace engine {
 
 class NavMeshInstance;
+class NavMeshSurface;
 
 // Walks its object over the serving meshes with one crowd per mesh (with avoidance).
 // Enabling binds it to the mesh under its position (within its height); disabled, it stands.
@@ -35,6 +36,8 @@ public:
     // The point on the mesh the agent walks to (its position when it has none).
     Vector3 destination() const;
     bool isOnNavMesh() const;
+    // The surface whose mesh the agent stands on; null off every mesh.
+    NavMeshSurface* navMeshSurface() const;
     bool hasPath() const { return hasPath_ && isOnNavMesh(); }
     // Along the path corners; 0 without a path.
     float remainingDistance() const;

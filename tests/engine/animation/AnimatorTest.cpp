@@ -405,3 +405,38 @@ TEST_F(AnimatorTest, EventsPassedInOneStepFireInTimeOrder) {
 }
 
 }  // namespace
+
+// A model's animator under its owner's root: an event none of the animator's own components
+// takes goes to the nearest ancestor that has it; one the animator's object takes stays there.
+TEST_F(AnimatorTest, EventGoesToTheAnimatorsObjectElseTheNearestAncestorWithTheMethod) {
+    struct Case {
+        const char* name;
+        bool onSelf, onParent, onGrandparent;
+        int self, parent, grandparent;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"on the animator's object", true, true, true, 1, 0, 0, false},
+        {"on its parent only", false, true, true, 0, 1, 0, false},
+        {"on the grandparent only", false, false, true, 0, 0, 1, false},
+        {"on neither", false, false, false, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = GameObject::Create("Root");
+        GameObject* mid = GameObject::Create("Mid");
+        mid->transform()->SetParent(root->transform(), false);
+        Animator* a = Spawn(Controller(kLooping), "Form");
+        a->transform()->SetParent(mid->transform(), false);
+        PawPlain* self = c.onSelf ? a->gameObject()->AddComponent<PawPlain>() : nullptr;
+        PawPlain* parent = c.onParent ? mid->AddComponent<PawPlain>() : nullptr;
+        PawPlain* grand = c.onGrandparent ? root->AddComponent<PawPlain>() : nullptr;
+        log().Clear();
+        StepSeconds(0.1f);  // one loop: one event
+        EXPECT_EQ(self ? self->calls : 0, c.self);
+        EXPECT_EQ(parent ? parent->calls : 0, c.parent);
+        EXPECT_EQ(grand ? grand->calls : 0, c.grandparent);
+        EXPECT_EQ(log().ContainsSubstring("has no receiver"), c.warned);
+        Object::DestroyImmediate(root);
+    }
+}

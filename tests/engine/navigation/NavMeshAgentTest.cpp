@@ -182,3 +182,32 @@ TEST_F(NavLoadTest, AnAgentAuthoredBeforeItsSurfaceBindsInTheSameLoad) {
     ] })");
     EXPECT_TRUE(roots.at(0)->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
+
+// A pool activates a copy where it lies and places it afterwards: the agent, unbound where it
+// was enabled, binds where code puts it, at the next query or navigation step.
+TEST_F(NavTest, AnAgentEnabledOffEveryMeshBindsWhereItIsPlacedNext) {
+    auto* a = MakeAgent({0, 0, 30}, "Pooled");
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_EQ(a->navMeshSurface(), nullptr);
+    a->transform()->SetPosition({61, 0.5f, 1});
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_EQ(a->navMeshSurface(), Surface("IslandMesh"));
+
+    auto* b = MakeAgent({0, 0, 30}, "Stepped");
+    b->transform()->SetPosition({59, 0.5f, -1});
+    Step();  // the navigation step binds it without a query
+    EXPECT_EQ(b->navMeshSurface(), Surface("IslandMesh"));
+    EXPECT_NEAR(b->transform()->position().y, 0.f, 0.25f);
+
+    // Ten placed in the same call that turns a mesh on over the town's corner all take that mesh.
+    Obj("AreaMesh")->SetActive(true);
+    std::vector<NavMeshAgent*> ten;
+    for (int i = 0; i < 10; ++i) {
+        auto* c = MakeAgent({0, 0, 30}, "Cat");
+        c->transform()->SetPosition({-4.f - i, 0.f, -6.f - i * 0.5f});
+        ten.push_back(c);
+    }
+    for (auto* c : ten) EXPECT_EQ(c->navMeshSurface(), Surface("AreaMesh"));
+    Step();
+    for (auto* c : ten) EXPECT_EQ(c->navMeshSurface(), Surface("AreaMesh"));
+}

@@ -36,7 +36,8 @@ TEST(TownNavMesh, ShippedMeshIsCurrentAndServesWithoutABake) {
     testing_support::TempFolder data;
     std::string out = TownRun({}, data.path());
     EXPECT_NE(out.find("state=GamePlay"), std::string::npos) << out;
-    EXPECT_NE(out.find(" nav=1:0"), std::string::npos) << out;
+    EXPECT_NE(out.find(" cats=10 area=0"), std::string::npos) << out;
+    EXPECT_NE(out.find(" nav=2:"), std::string::npos) << out;  // the town's mesh and the area's
     EXPECT_EQ(out.find("baked in memory"), std::string::npos) << out;
     EXPECT_EQ(out.find("no mesh file"), std::string::npos) << out;
 }
@@ -69,7 +70,8 @@ TEST(TownNavMesh, MovedBuildingMakesTheTownMeshStaleAndAMissingFileIsBakedInMemo
     std::string out = TownRun(content, data.path());
     EXPECT_NE(out.find("NavMeshSurface 'NavMesh': no mesh file " + file.string()), std::string::npos) << out;
     EXPECT_NE(out.find("state=GamePlay"), std::string::npos) << out;
-    EXPECT_NE(out.find(" nav=1:0"), std::string::npos) << out;
+    EXPECT_NE(out.find(" cats=10 area=0"), std::string::npos) << out;
+    EXPECT_NE(out.find(" nav=2:"), std::string::npos) << out;  // the town's mesh and the area's
 
     // Baking writes the file, and the check agrees with it afterwards.
     auto bake = RunGame("--bake-navmesh --content " + Quote(content.string()));
