@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Find.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -21,9 +24,12 @@
 #include "gameplay/bots/PassiveBotAttackState.h"
 #include "gameplay/bots/PassiveBotIdleState.h"
 #include "gameplay/bots/PassiveBotPatrolState.h"
+#include "gameplay/level/HalloweenEvent.h"
+#include "gameplay/level/HalloweenTrggier.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/player/Player.h"
 #include "support/EngineFixture.h"
+#include "support/GameRun.h"
 
 using namespace engine;
 
@@ -258,6 +264,82 @@ TEST_F(TownCatsTest, UseSkillCastsHarmlessEffectsOnlyInGamePlay) {
     }
     EXPECT_TRUE(flame);
     EXPECT_TRUE(beams);
+}
+
+// Level 3 one experience short of level 4: the scripted crate kill and claim move the town
+// to the second area; the Halloween world removes area and cats, and the way back brings the
+// second area back with ten cats.
+class SecondAreaTest : public TownCatsTest {
+protected:
+    SecondAreaTest() { storedLevel = 3; }
+    void PrepareData(const std::filesystem::path& folder) override {
+        PrefsStore store(folder);
+        store.SetInt("Level", 3);
+        store.SetInt("XP", 29);
+    }
+    void SetUp() override {
+        std::string error;
+        testing_support::EngineTest::SetUp();
+        ASSERT_TRUE(eng().Module<ScriptedInput>().LoadFile(LevelUpScript(), error)) << error;
+        ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
+        Step();
+        levels = LevelManager::TryGetInstance();
+        gm = GameManager::TryGetInstance();
+        auto managers = FindObjectsOfType<NavMeshManager>();
+        ASSERT_TRUE(levels && gm && managers.size() == 1u);
+        manager = managers[0];
+    }
+
+public:
+    static std::filesystem::path LevelUpScript() {
+        return std::filesystem::path(CAT_TESTS_DIR) / "gameplay/level/level_up.json";
+    }
+};
+
+TEST_F(SecondAreaTest, TheLevelUpReplacesTheCatsAndHalloweenRemovesThem) {
+    EXPECT_EQ(manager->currentNavMeshIndex, 0);
+    auto first = Cats();
+    ASSERT_EQ(first.size(), 10u);
+    StepSeconds(20.f);  // the kill at about 10 s, the claim at 13 s, the visual level-up 3 s
+    ASSERT_TRUE(gm->IsState(GameState::GamePlay));
+    EXPECT_EQ(manager->currentNavMeshIndex, 1);
+    ExpectCatsOnTheArea(10);
+    for (PassiveBot* old : first) {
+        EXPECT_FALSE(old->gameObject()->activeSelf());
+        EXPECT_TRUE(SimplePool::IsHasPool(old));
+    }
+    auto second = Cats();
+
+    auto* gate = FindObjectOfType<HalloweenTrggier>();
+    ASSERT_TRUE(gate);
+    gate->OpenHalloween();
+    StepSeconds(3.f);
+    ASSERT_TRUE(FindObjectOfType<HalloweenEvent>());
+    EXPECT_EQ(manager->currentNavMeshIndex, -1);
+    EXPECT_TRUE(Cats().empty());
+    EXPECT_TRUE(SimplePool::GetAllUnitIsActive(PoolType::Cat_Bot).empty());
+
+    levels->TurnOnBaseScreenFrom("Env_Halloween").Forget();
+    StepSeconds(1.f);
+    EXPECT_EQ(manager->currentNavMeshIndex, 1);
+    ExpectCatsOnTheArea(10);
+}
+
+TEST(SecondAreaRun, AHeadlessLevelUpEndsOnTheSecondAreaWithTenCats) {
+    testing_support::TempFolder folder;
+    const auto data = folder.path() / "data";
+    {
+        PrefsStore store(data);
+        store.SetInt("Level", 3);
+        store.SetInt("XP", 29);
+    }
+    auto r = testing_support::RunGame("--headless --scene BaseScene --seconds 20 --data-dir " +
+                                      testing_support::Quote(data.string()) + " --input " +
+                                      testing_support::Quote(SecondAreaTest::LevelUpScript().string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string s = r.Summary();
+    EXPECT_NE(s.find(" level=4 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" cats=10 area=1"), std::string::npos) << s;
 }
 
 }  // namespace
