@@ -24,6 +24,8 @@
 #include "gameplay/bots/PassiveBotAttackState.h"
 #include "gameplay/bots/PassiveBotIdleState.h"
 #include "gameplay/bots/PassiveBotPatrolState.h"
+#include "gameplay/items/Item.h"
+#include "gameplay/skills/ThrowFlame.h"
 #include "gameplay/level/HalloweenEvent.h"
 #include "gameplay/level/HalloweenTrggier.h"
 #include "gameplay/level/LevelManager.h"
@@ -264,6 +266,30 @@ TEST_F(TownCatsTest, UseSkillCastsHarmlessEffectsOnlyInGamePlay) {
     }
     EXPECT_TRUE(flame);
     EXPECT_TRUE(beams);
+
+    // A crate standing in the cat's effects keeps its health; a flame that may hit, cast from
+    // the same point, does not leave it so.
+    GameObject* crateObj = GameObject::Find("Crate_1");
+    ASSERT_TRUE(crateObj);
+    auto* crate = crateObj->GetComponent<Item>();
+    ASSERT_TRUE(crate);
+    cat->ChangeState(nullptr);
+    cat->OnMoveStop();
+    const Vector3 at = crateObj->transform()->position();
+    cat->transform()->SetPositionAndRotation({at.x, 0.f, at.z - 1.2f}, Quaternion::identity());
+    Step();
+    const float health = crate->currentHealth();
+    ASSERT_GT(health, 0.f);
+    for (int i = 0; i < 6; ++i) {
+        cat->UseSkill();
+        StepSeconds(1.f);
+    }
+    EXPECT_FLOAT_EQ(crate->currentHealth(), health);
+    Transform* mouth = cat->currentSkin->GetThrowFlamePoint();
+    ASSERT_TRUE(mouth);
+    if (ThrowFlame* hot = SimplePool::Spawn<ThrowFlame>(PoolType::ThrowFlame, mouth)) hot->OnInit(true);
+    StepSeconds(1.f);
+    EXPECT_LT(crate->currentHealth(), health) << "the flame's volume reaches the crate";
 }
 
 // Level 3 one experience short of level 4: the scripted crate kill and claim move the town
