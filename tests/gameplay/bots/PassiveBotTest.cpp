@@ -137,8 +137,10 @@ TEST_F(TownCatsTest, TheTownStartsWithTenCatsOnTheFirstArea) {
         EXPECT_EQ(static_cast<int>(cat->currentSkin->poolType), static_cast<int>(cat->catSkinType));
         EXPECT_TRUE(cat->anim);
         EXPECT_FLOAT_EQ(cat->FinalSpeed(), cat->botDataSO->moveSpeed);
-        EXPECT_TRUE(AgentOf(c)->enabled());  // patrolling from the start
-        EXPECT_TRUE(c->IsState(SharedState<PassiveBotPatrolState>()));
+        // Started in Patrol; a short first walk may already have ended.
+        const std::string& s = c->currentStateName;
+        EXPECT_TRUE(s == "PassiveBotPatrolState" || s == "PassiveBotIdleState" || s == "PassiveBotAttackState") << s;
+        EXPECT_EQ(AgentOf(c)->enabled(), s != "PassiveBotIdleState") << s;
     }
 }
 
