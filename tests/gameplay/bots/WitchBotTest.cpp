@@ -4,6 +4,7 @@
 
 #include "AggressionBotKit.h"
 #include "engine/core/Find.h"
+#include "engine/core/Random.h"
 #include "foundation/hub/GM.h"
 #include "foundation/hub/GM_GameplayMode.h"
 #include "gameplay/bots/WitchBot.h"
@@ -22,6 +23,9 @@ protected:
         HuntersTest::SetUp();
         auto* gate = FindObjectOfType<HalloweenTrggier>();
         ASSERT_TRUE(gate);
+        // The town's cats draw from the same generator before the witch arrives; a fresh seed
+        // gives her idle and patrol the same timings whatever the town drew before.
+        Random::InitState(1);
         gate->OpenHalloween();
         StepFor(1.f, {}, [] { return FindObjectOfType<HalloweenEvent>() != nullptr; });
         witch_ = FindObjectOfType<WitchBot>();
