@@ -119,7 +119,7 @@ TEST_F(MaterialTest, APngGivesItsSizeFromItsHeaderAndABrokenOneReadsZeroWithItsF
         ASSERT_NE(t, nullptr) << c.path << ": a texture stays usable by name";
         EXPECT_EQ(t->width(), c.width) << c.path;
         EXPECT_EQ(t->height(), c.height) << c.path;
-        if (c.logged) EXPECT_TRUE(log().ContainsSubstring(c.logged)) << c.path;
+        if (c.logged) { EXPECT_TRUE(log().ContainsSubstring(c.logged)) << c.path; }
     }
     EXPECT_EQ(log().CountAtLevel(LogLevel::Error), 2);
 }

@@ -116,7 +116,7 @@ protected:
             EXPECT_TRUE(c->gameObject()->activeInHierarchy());
             NavMeshAgent* a = AgentOf(c);
             ASSERT_TRUE(a);
-            if (a->enabled()) EXPECT_EQ(a->navMeshSurface(), surface) << c->gameObject()->name() << " " << (a->navMeshSurface() ? a->navMeshSurface()->gameObject()->name() : std::string("none")) << " at " << c->transform()->position().x << "," << c->transform()->position().y << "," << c->transform()->position().z;
+            if (a->enabled()) { EXPECT_EQ(a->navMeshSurface(), surface) << c->gameObject()->name() << " " << (a->navMeshSurface() ? a->navMeshSurface()->gameObject()->name() : std::string("none")) << " at " << c->transform()->position().x << "," << c->transform()->position().y << "," << c->transform()->position().z; }
             EXPECT_TRUE(surface->WorldVolume().Contains(c->transform()->position()));
         }
     }
@@ -167,7 +167,7 @@ TEST_F(TownCatsTest, TheLevelRowsDecideTheAreaAndItsCats) {
     for (int i = 0; i < 60; ++i) {
         Step();
         for (PassiveBot* c : Cats())
-            if (AgentOf(c)->enabled()) ASSERT_EQ(AgentOf(c)->navMeshSurface(), AreaSurface());
+            if (AgentOf(c)->enabled()) { ASSERT_EQ(AgentOf(c)->navMeshSurface(), AreaSurface()); }
     }
 
     auto second = Cats();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -176,6 +177,9 @@ TEST_F(TrafficManagerTest, SpawnRules) {
 }
 
 TEST_F(TrafficManagerTest, CarsMoveInGamePlayOnlyAndStartWithNoRotation) {
+    // The town's wandering cats draw from the same generator first; a fresh seed keeps the cars'
+    // paths, start points and kinds (a non-looping car may start at its path's end) fixed.
+    Random::InitState(1);
     manager_->OnInit();
     ASSERT_EQ(manager_->trafficCars.size(), 10u);
     for (auto& car : manager_->trafficCars)
