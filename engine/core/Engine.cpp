@@ -170,6 +170,7 @@ void Engine::Step(float dt) {
     RunPhase(FramePhase::AfterUpdate);
     RunPhase(FramePhase::DelayedCalls);
     RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Timeline);
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::Navigation);
     RunUpdates(2);

@@ -34,6 +34,7 @@ enum class FramePhase {
     AfterUpdate,     // routines and tasks waiting for the next frame or for time
     DelayedCalls,    // delayed and repeated calls by name
     Tweens,
+    Timeline,        // timeline directors, in scaled time, before the animators
     Animation,       // animators: clips, events, transitions; before late updates
     Navigation,      // navigation crowds, in scaled time, after the animators
     Camera,          // after late updates
