@@ -251,9 +251,19 @@ void ResolveRefs(LoadContext& ctx) {
             continue;
         }
         if (p.token[0] == '#') {
-            auto it = ctx.ids.find(p.token.substr(1));
+            // "#id" or "#id/Child/Path": a child below an object of this file, which reaches
+            // inside a template instance.
+            const size_t slash = p.token.find('/');
+            const std::string id = p.token.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+            auto it = ctx.ids.find(id);
             if (it == ctx.ids.end()) ctx.Fail(p.where, "reference '" + p.token + "' names no object of this file");
-            target = p.slot.fromObject(*it->second);
+            GameObject* named = it->second;
+            if (slash != std::string::npos) {
+                Transform* child = named->transform()->Find(p.token.substr(slash + 1));
+                if (!child) ctx.Fail(p.where, "reference '" + p.token + "' names no child of '" + id + "'");
+                named = child->gameObject();
+            }
+            target = p.slot.fromObject(*named);
             if (!target) ctx.Fail(p.where, "object '" + p.token.substr(1) + "' has no component that fits this field");
         } else {
             target = p.slot.load(p.token.substr(1));
@@ -313,7 +323,7 @@ public:
         ReadObjectHeader(*go, j, where);
 
         if (j.contains("components")) {
-            if (j.contains("template")) ctx_.Fail(Join(where, "components"), "a template instance takes overrides, not components");
+            // On a template instance they are added after the template's own components.
             const json& comps = j["components"];
             if (!comps.is_array()) ctx_.Fail(Join(where, "components"), "expected a list");
             for (size_t i = 0; i < comps.size(); ++i) {

@@ -1,10 +1,13 @@
 #include "screens/display/GamePlayUI.h"
 
 #include <stdexcept>
+#include <typeindex>
 #include <utility>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
+#include "foundation/ui/UIManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
@@ -31,6 +34,18 @@ GM_Action* HubAction() {
     GM* hub = GM::TryGetInstance();
     return hub ? hub->action.Get() : nullptr;
 }
+
+// The summary line's `display=`: whether the display's object is active ("off" when none is made).
+const bool kSummaryField = [] {
+    engine::RunSummary::AddField("display", [] {
+        UIManager* screens = engine::Engine::TryCurrent() ? UIManager::TryGetInstance() : nullptr;
+        if (!screens) return std::string("off");
+        auto it = screens->uiCanvas.find(std::type_index(typeid(GamePlayUI)));
+        UICanvas* display = it != screens->uiCanvas.end() ? it->second.Get() : nullptr;
+        return std::string(display && display->gameObject()->activeSelf() ? "on" : "off");
+    });
+    return true;
+}();
 
 }  // namespace
 
