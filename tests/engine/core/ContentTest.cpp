@@ -164,6 +164,20 @@ TEST_F(Content, TemplateInstancesTakeOverrides) {
     EXPECT_TRUE(r->isActiveAndEnabled());
 }
 
+TEST_F(Content, AnInstanceMayAddComponentsThatReferToChildrenInsideIt) {
+    auto roots = LoadSnippet(R"({ "objects": [
+      { "template": "Pool/Dog", "id": "dog", "name": "Dog 1",
+        "components": [ { "type": "Tests.Authored", "targets": ["#dog/Tail", "#dog"], "recorder": "#dog" } ] } ] })");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* added = roots[0]->GetComponent<Authored>();
+    ASSERT_TRUE(added) << "added after the template's own components";
+    EXPECT_TRUE(roots[0]->GetComponent<Recorder>());
+    ASSERT_EQ(added->targets.size(), 2u);
+    EXPECT_EQ(added->targets[0].Get(), roots[0]->transform()->Find("Tail")->gameObject());
+    EXPECT_EQ(added->targets[1].Get(), roots[0]);
+    EXPECT_EQ(added->recorder.Get(), roots[0]->GetComponent<Recorder>());
+}
+
 TEST_F(Content, DataAssetsLoadOnceAndAreEnabled) {
     auto* t = Resources::Load<Tunables>("Tunables");
     ASSERT_TRUE(t);
@@ -216,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WrongValue", R"({"objects":[{"name":"X","components":[{"type":"Tests.Authored","count":"four"}]}]})", "Tests.Authored.count: expected an integer"},
         BrokenCase{"BadEnum", R"({"objects":[{"name":"X","components":[{"type":"Tests.Authored","mood":"Happy"}]}]})", "'Happy' is no member of Mood"},
         BrokenCase{"DanglingRef", R"({"objects":[{"name":"X","components":[{"type":"Tests.Authored","recorder":"#ghost"}]}]})", "'#ghost' names no object"},
+        BrokenCase{"DanglingChildRef", R"({"objects":[{"id":"y","name":"Y"},{"name":"X","components":[{"type":"Tests.Authored","prefab":"#y/Nose"}]}]})", "'#y/Nose' names no child of 'y'"},
         BrokenCase{"RefWrongType", R"({"objects":[{"id":"y","name":"Y"},{"name":"X","components":[{"type":"Tests.Authored","recorder":"#y"}]}]})", "has no component that fits"},
         BrokenCase{"MissingResource", R"({"objects":[{"name":"X","components":[{"type":"Tests.Authored","prefab":"@Pool/Cat"}]}]})", "resource 'Pool/Cat' was not found"},
         BrokenCase{"MissingTemplate", R"({"objects":[{"template":"Pool/Cat"}]})", "template 'Pool/Cat' was not found"},
