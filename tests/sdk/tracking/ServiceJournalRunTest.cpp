@@ -60,7 +60,7 @@ TEST(ServiceJournalRun, TwoRunsJournalTheAppOpenEventsAndTheAttributionStarts) {
     for (auto& c : journal["attribution"]) calls.push_back(c["call"]);
     EXPECT_EQ(calls, (std::vector<std::string>{"AdRevenueStart", "Start", "AdRevenueStart"}));
     for (auto& c : journal["attribution"])
-        if (c["call"] == "Start") EXPECT_EQ(c["devKeySet"], false);
+        if (c["call"] == "Start") { EXPECT_EQ(c["devKeySet"], false); }
     EXPECT_TRUE(AppOpenEvents(journal, "ads_Aoa_show").empty() && AppOpenEvents(journal, "ads_Aoa_fail").empty())
         << "the first launch asks for no app-open ad";
 
