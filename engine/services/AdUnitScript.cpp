@@ -206,7 +206,12 @@ bool AdUnitScript::Read(const nlohmann::json& units, const std::string& where, c
 }
 
 template <class T>
-bool AdUnitScript::Pick(List<T>& own, List<T>* any, const std::string& unitId, T& out) {
+bool AdUnitScript::Pick(std::map<std::string, List<T>>& lists, const std::string& unitId, T& out) {
+    auto ownIt = lists.find(unitId);
+    auto anyIt = lists.find("*");
+    List<T> none;
+    List<T>& own = ownIt != lists.end() ? ownIt->second : none;
+    List<T>* any = anyIt != lists.end() ? &anyIt->second : nullptr;
     List<T>& list = own.entries.empty() && any ? *any : own;
     if (list.entries.empty()) return false;
     size_t& next = list.next[unitId];
@@ -218,20 +223,14 @@ bool AdUnitScript::Pick(List<T>& own, List<T>* any, const std::string& unitId, T
 AdLoadOutcome AdUnitScript::NextLoad(const std::string& unitId) {
     std::lock_guard lock(mutex_);
     AdLoadOutcome out;
-    auto any = loads_.find("*");
-    auto own = loads_.find(unitId);
-    List<AdLoadOutcome> none;
-    Pick(own != loads_.end() ? own->second : none, any != loads_.end() ? &any->second : nullptr, unitId, out);
+    Pick(loads_, unitId, out);
     return out;
 }
 
 AdShowScript AdUnitScript::NextShow(const std::string& unitId) {
     std::lock_guard lock(mutex_);
     AdShowScript out;
-    auto any = shows_.find("*");
-    auto own = shows_.find(unitId);
-    List<AdShowScript> none;
-    if (!Pick(own != shows_.end() ? own->second : none, any != shows_.end() ? &any->second : nullptr, unitId, out))
+    if (!Pick(shows_, unitId, out))
         out = defaultShow_;
     return out;
 }

@@ -97,7 +97,8 @@ private:
         std::map<std::string, size_t> next;  // unit id -> index of its next entry
     };
     template <class T>
-    static bool Pick(List<T>& own, List<T>* any, const std::string& unitId, T& out);
+    // The unit's next entry, from its own list or else from "*"; false when neither has one.
+    static bool Pick(std::map<std::string, List<T>>& lists, const std::string& unitId, T& out);
 
     mutable std::mutex mutex_;
     std::map<std::string, List<AdLoadOutcome>> loads_;
