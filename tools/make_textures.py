@@ -458,6 +458,11 @@ def main():
         "Sprites/Daily/btn_claim": icon(rounded_rect(0, 8, 64, 56, 14)),
         "Sprites/Daily/btn_claimed": icon(rounded_rect(0, 8, 64, 56, 14), rounded_rect(4, 12, 60, 52, 12), rim=0.5),
     }
+    icons["Sprites/Packs/banner_starter"] = icon(rounded_rect(0, 12, 64, 52, 10), star)
+    icons["Sprites/Packs/banner_cat"] = icon(rounded_rect(0, 12, 64, 52, 10), cat_head)
+    icons["Sprites/Packs/header_starter"] = icon(rounded_rect(0, 16, 64, 48, 8), star, rim=0.6)
+    icons["Sprites/Packs/header_cat"] = icon(rounded_rect(0, 16, 64, 48, 8), cat_head, rim=0.6)
+    icons["Sprites/Packs/glow"] = lambda x, y: (255, 255, 255, 200 * max(0.0, 1.0 - math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32))
     for kind in ("Owner", "Dog", "DogPolice", "Cow", "Clown", "Chef"):
         icons["Sprites/Talk/" + kind] = face(kind)
     for name, (shape, colour) in SKILLS.items():
