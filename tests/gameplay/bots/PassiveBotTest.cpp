@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/PrefsStore.h"
 #include "foundation/pools/SimplePool.h"
 #include "foundation/state/GameManager.h"
@@ -309,6 +310,7 @@ protected:
         std::string error;
         testing_support::EngineTest::SetUp();
         ASSERT_TRUE(eng().Module<ScriptedInput>().LoadFile(LevelUpScript(), error)) << error;
+        ASSERT_TRUE(eng().Module<RemoteConfigService>().UseServerFile(QuietRemote(), error)) << error;
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step();
         levels = LevelManager::TryGetInstance();
@@ -319,6 +321,10 @@ protected:
     }
 
 public:
+    // The pack offers come past level 10, so none opens over the level-up.
+    static std::filesystem::path QuietRemote() {
+        return std::filesystem::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json";
+    }
     static std::filesystem::path LevelUpScript() {
         return std::filesystem::path(CAT_TESTS_DIR) / "gameplay/level/level_up.json";
     }
@@ -363,7 +369,8 @@ TEST(SecondAreaRun, AHeadlessLevelUpEndsOnTheSecondAreaWithTenCats) {
     }
     auto r = testing_support::RunGame("--headless --scene BaseScene --seconds 20 --data-dir " +
                                       testing_support::Quote(data.string()) + " --input " +
-                                      testing_support::Quote(SecondAreaTest::LevelUpScript().string()));
+                                      testing_support::Quote(SecondAreaTest::LevelUpScript().string()) + " --remote-config " +
+                                      testing_support::Quote(SecondAreaTest::QuietRemote().string()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string s = r.Summary();
     EXPECT_NE(s.find(" level=4 "), std::string::npos) << s;

@@ -32,11 +32,15 @@ fs::path Seed(const fs::path& folder) {
     return data;
 }
 
+// The pack offers come past level 10, so none opens over the run.
+std::string QuietRemote() { return testing_support::Quote((fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json").string()); }
+
 std::string Play(const fs::path& data, int frames, const std::string& script) {
     const fs::path input = fs::path(CAT_TESTS_DIR) / "gameplay/bots" / script;
     testing_support::GameRun r =
         testing_support::RunGame("--headless --frames " + std::to_string(frames) + " --data-dir " +
-                                 testing_support::Quote(data.string()) + " --input " + testing_support::Quote(input.string()));
+                                 testing_support::Quote(data.string()) + " --input " + testing_support::Quote(input.string()) +
+                                 " --remote-config " + QuietRemote());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.Summary();
 }

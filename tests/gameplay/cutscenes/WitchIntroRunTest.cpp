@@ -11,12 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first playthrough's route into the Halloween world, where the cat then stays.
+// The first playthrough's route into the Halloween world, where the cat then stays; the pack
+// offers come past level 10, so none opens over the run.
 fs::path Script() { return fs::path(CAT_TESTS_DIR) / "gameplay/cutscenes/witch_intro.json"; }
 
 testing_support::GameRun Play(const fs::path& data, const std::string& length) {
     return testing_support::RunGame("--headless " + length + " --data-dir " + testing_support::Quote(data.string()) +
-                                    " --input " + testing_support::Quote(Script().string()));
+                                    " --input " + testing_support::Quote(Script().string()) + " --remote-config " +
+                                    testing_support::Quote((fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json").string()));
 }
 
 // The value of `key` on the summary line, or empty.

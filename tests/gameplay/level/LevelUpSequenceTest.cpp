@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UITestDriver.h"
 #include "foundation/data/UserData.h"
@@ -55,6 +56,10 @@ protected:
         EngineTest::SetUp();
         // Past the first-run grant, whose coin would count.
         testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}, {"Has_Skin_Default", 1}});
+        // The pack offers come past level 10, so none opens over these level-ups.
+        std::string error;
+        ASSERT_TRUE(eng().Module<RemoteConfigService>().UseServerFile(
+            fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json", error)) << error;
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         QUAV::AdBridge::Instant();
