@@ -25,6 +25,8 @@ ENGINE_REGISTER_METHOD(ButtonBannerPack, RefreshBanner);
 namespace {
 
 constexpr int kMaxDraws = 10000;
+// The two-argument form is the level event's listener.
+constexpr void (ButtonBannerPack::*kOnCatLevelChange)(int, int) = &ButtonBannerPack::OnCatLevelChange;
 constexpr const char* kRefreshBanner = "RefreshBanner";
 
 GM_Action* Actions() {
@@ -41,7 +43,7 @@ int CatLevel() {
 
 void ButtonBannerPack::Start() {
     if (GM_Action* action = Actions()) {
-        action->OnCatLevelChange.Add(this, static_cast<void (ButtonBannerPack::*)(int, int)>(&ButtonBannerPack::OnCatLevelChange));
+        action->OnCatLevelChange.Add(this, kOnCatLevelChange);
         action->OnClaimBannerPack.Add(this, &ButtonBannerPack::OnClaimBannerPack);
         subscribed_ = true;
     } else {
@@ -55,14 +57,16 @@ void ButtonBannerPack::Start() {
 }
 
 void ButtonBannerPack::OnDestroy() {
-    engine::Tweens::Kill(std::to_string(GetInstanceID()) + "RefreshBanner1");
-    engine::Tweens::Kill(std::to_string(GetInstanceID()) + "RefreshBanner2");
+    engine::Tweens::Kill(TweenId(1));
+    engine::Tweens::Kill(TweenId(2));
     if (!subscribed_) return;
     if (GM_Action* action = Actions()) {
-        action->OnCatLevelChange.Remove(this, static_cast<void (ButtonBannerPack::*)(int, int)>(&ButtonBannerPack::OnCatLevelChange));
+        action->OnCatLevelChange.Remove(this, kOnCatLevelChange);
         action->OnClaimBannerPack.Remove(this, &ButtonBannerPack::OnClaimBannerPack);
     }
 }
+
+std::string ButtonBannerPack::TweenId(int n) const { return std::to_string(GetInstanceID()) + "RefreshBanner" + std::to_string(n); }
 
 void ButtonBannerPack::SetShown(bool shown) { gameObject()->SetActive(shown); }
 
@@ -164,8 +168,8 @@ void ButtonBannerPack::RefreshBanner() {
     }
     engine::Log::Info("ButtonBannerPack -> RefreshBanner => current : {0} next : {1}",
                       engine::EnumName(_bannerPackDataCurrent.ePackType), engine::EnumName(next.ePackType));
-    const std::string id1 = std::to_string(GetInstanceID()) + "RefreshBanner1";
-    const std::string id2 = std::to_string(GetInstanceID()) + "RefreshBanner2";
+    const std::string id1 = TweenId(1);
+    const std::string id2 = TweenId(2);
     engine::Tweens::Kill(id1);
     engine::Tweens::Kill(id2);
     if (incoming) engine::Tweens::LocalMove(incoming->transform(), {0.f, 0.f, 0.f}, _fSlipDuration).SetId(id1);

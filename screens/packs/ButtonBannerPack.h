@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/async/Task.h"
@@ -49,5 +51,7 @@ private:
     };
     engine::Task<void> ReadRow(PackageStaticData row, std::shared_ptr<Refresh> refresh);
     void SetShown(bool shown);
+    // The id of slide tween 1 or 2.
+    std::string TweenId(int n) const;
     bool subscribed_ = false;
 };
