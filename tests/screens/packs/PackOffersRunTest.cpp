@@ -53,6 +53,14 @@ testing::AssertionResult InOrder(const std::string& text, std::initializer_list<
 }
 
 TEST(PackOffersRun, TheStarterOfferAtItsLevelIsClaimedOnceAndTheBannerHides) {
+    {
+        // Before the first click the offer shows over the town.
+        testing_support::TempFolder early;
+        testing_support::GameRun r = Play(early.path(), 3, "starter_pack_run.json", 720);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.Summary().find(" screens=GamePlayUI+UI_Popup_PackBase "), std::string::npos) << r.Summary();
+        EXPECT_EQ(CountOccurrences(r.output, "GM_UI -> GetAndOpenUI"), 1) << r.output;
+    }
     testing_support::TempFolder folder;
     testing_support::GameRun r = Play(folder.path(), 3, "starter_pack_run.json", 1200);
     ASSERT_EQ(r.exitCode, 0) << r.output;
