@@ -105,7 +105,8 @@ void UI_Popup_PackBase::OnClickBtnClaimByAds() {
                                 } catch (const std::out_of_range& e) {
                                     engine::Log::Error("UI_Popup_PackBase on '{}': {}", me->gameObject()->name(), e.what());
                                 }
-                            }});
+                            },
+                            /*allowCreative=*/false, {}});
 }
 
 void UI_Popup_PackBase::GrantCurrentPack() {
