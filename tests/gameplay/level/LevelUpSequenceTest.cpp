@@ -54,8 +54,10 @@ class LevelUpSequenceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Past the first-run grant, whose coin would count.
-        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}, {"Has_Skin_Default", 1}});
+        // Past the first-run grant, whose coin would count, and past the bots' introductions,
+        // whose cut scenes would hold the sequences at their set-ups.
+        testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}, {"Has_Skin_Default", 1},
+                                              {"Bot_GuardDog", 1}, {"Bot_Landlady", 1}});
         // The pack offers come past level 10, so none opens over these level-ups.
         std::string error;
         ASSERT_TRUE(eng().Module<RemoteConfigService>().UseServerFile(
