@@ -143,6 +143,8 @@ TEST_F(ZonesTest, AByLevelDestructionPlaysItsCutSceneAndDestroysTheZoneAtItsEnd)
     gm_->OnGameStateChanged.Add([&](GameState s) {
         if (s == GameState::CutScene) flagAtCutScene = Flagged();
     });
+    bool displayAtDestruction = true;
+    zone->OnZoneDestroyed.AddListener([&] { displayAtDestruction = DisplayOpen(); });
     MoveCatAway();
 
     level_->RaiseEvent(4);
@@ -158,6 +160,7 @@ TEST_F(ZonesTest, AByLevelDestructionPlaysItsCutSceneAndDestroysTheZoneAtItsEnd)
     StepSeconds(4.f);  // its timeline is 4.5 s long
     EXPECT_EQ(Model(zone), "Destroyed(Clone)");
     EXPECT_EQ(zoneDestroyedRaised_, 1);
+    EXPECT_FALSE(displayAtDestruction) << "the zone is destroyed before the display returns";
     EXPECT_TRUE(DisplayOpen());
     EXPECT_EQ(FreeLookPriority(), CameraSingleton::kFreeLookLivePriority);
     EXPECT_TRUE(gm_->IsState(GameState::GamePlay));
