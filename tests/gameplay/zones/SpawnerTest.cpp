@@ -226,12 +226,16 @@ TEST_F(SpawnersTest, TheZoneSpawnersTriggerPlaysItsSceneOnceFromItsLevelAndLater
     SetLevel(1);
     ControlBotByZone* spawner = ZoneSpawner("Circus");
     EXPECT_TRUE(spawner->activeBots.empty());
-    GameObject* volume = LoadOne(R"({ "objects": [ { "name": "Trigger", "layer": "Trigger", "position": [0, 1, 30], "active": false,
+    // Sunk into the ground and the cross street, static scenery it must never meet.
+    GameObject* volume = LoadOne(R"({ "objects": [ { "name": "Trigger", "layer": "Trigger", "position": [0, 0.5, 30], "active": false,
         "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4] }, { "type": "CutSceneTrigger", "level": 2 } ] } ] })");
     volume->GetComponent<CutSceneTrigger>()->controlBotByZone = spawner;
+    SetLevel(2);
     volume->SetActive(true);
     Step(3);
     EXPECT_TRUE(states_.empty()) << "the volume meets no scenery";
+    EXPECT_FALSE(Prefs::HasKey("Done_CutScene_Circus"));
+    SetLevel(1);
 
     auto enter = [&] {
         levels_->Player()->transform()->SetPosition({0, 0.1f, 30});

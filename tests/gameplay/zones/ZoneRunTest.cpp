@@ -12,18 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string PlayTown(const fs::path& data, const std::string& length, const std::string& script = "") {
+testing_support::GameRun PlayTown(const fs::path& data, const std::string& length, const std::string& script = "") {
     std::string args = "--headless --scene BaseScene " + length + " --data-dir " + testing_support::Quote(data.string());
     if (!script.empty())
         args += " --input " + testing_support::Quote((fs::path(CAT_TESTS_DIR) / "gameplay/zones" / script).string());
     testing_support::GameRun r = testing_support::RunGame(args);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    return r.output;
-}
-
-std::string SummaryOf(const std::string& output) {
-    const size_t at = output.rfind("summary: ");
-    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    return r;
 }
 
 bool Has(const std::string& summary, const std::string& field) {
@@ -41,7 +36,7 @@ TEST(ZoneRun, TheGuardDogIsIntroducedAtLevelTwoAndThenWaitsAtEveryStart) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     testing_support::SeedInts(data, {{"Level", 1}, {"XP", 9}});
-    const std::string during = SummaryOf(PlayTown(data, "--seconds 17", "guard_dog_intro.json"));
+    const std::string during = PlayTown(data, "--seconds 17", "guard_dog_intro.json").Summary();
     EXPECT_TRUE(Has(during, "state=CutScene")) << during;
     EXPECT_TRUE(Has(during, "cutscene=CutSceneGuardDogAppear(Clone)")) << during;
     EXPECT_TRUE(Has(during, "display=off")) << during;
@@ -49,9 +44,9 @@ TEST(ZoneRun, TheGuardDogIsIntroducedAtLevelTwoAndThenWaitsAtEveryStart) {
     testing_support::TempFolder again;
     const fs::path data2 = again.path() / "data";
     testing_support::SeedInts(data2, {{"Level", 1}, {"XP", 9}});
-    const std::string out = PlayTown(data2, "--seconds 20", "guard_dog_intro.json");
-    EXPECT_NE(out.find("LogEvent Skip_Cut_Scene_Dog <=="), std::string::npos) << out;
-    const std::string s = SummaryOf(out);
+    const testing_support::GameRun skipped = PlayTown(data2, "--seconds 20", "guard_dog_intro.json");
+    EXPECT_NE(skipped.output.find("LogEvent Skip_Cut_Scene_Dog <=="), std::string::npos) << skipped.output;
+    const std::string s = skipped.Summary();
     EXPECT_TRUE(Has(s, "state=GamePlay")) << s;
     EXPECT_TRUE(Has(s, "level=2")) << s;
     EXPECT_TRUE(Has(s, "bots=1:0")) << s;
@@ -59,12 +54,12 @@ TEST(ZoneRun, TheGuardDogIsIntroducedAtLevelTwoAndThenWaitsAtEveryStart) {
     EXPECT_TRUE(Has(s, "display=on")) << s;
     EXPECT_EQ(Stored(data2, "Bot_GuardDog"), 1);
 
-    const std::string next = PlayTown(data2, "--seconds 2");
-    EXPECT_EQ(next.find("CutSceneGuardDogAppear"), std::string::npos) << "no introduction again";
-    EXPECT_TRUE(Has(SummaryOf(next), "bots=1:0")) << next;
-    EXPECT_TRUE(Has(SummaryOf(next), "state=GamePlay")) << next;
+    const testing_support::GameRun next = PlayTown(data2, "--seconds 2");
+    EXPECT_EQ(next.output.find("CutSceneGuardDogAppear"), std::string::npos) << "no introduction again";
+    EXPECT_TRUE(Has(next.Summary(), "bots=1:0")) << next.output;
+    EXPECT_TRUE(Has(next.Summary(), "state=GamePlay")) << next.output;
 
-    const std::string caught = SummaryOf(PlayTown(data2, "--seconds 14", "cat_meets_the_guard_dog.json"));
+    const std::string caught = PlayTown(data2, "--seconds 14", "cat_meets_the_guard_dog.json").Summary();
     EXPECT_TRUE(Has(caught, "caught=1")) << caught;
     EXPECT_TRUE(Has(caught, "state=GamePlay")) << caught;
     EXPECT_NE(caught.find(" cat=0.00,"), std::string::npos) << "back at its checkpoint: " << caught;
@@ -75,7 +70,7 @@ TEST(ZoneRun, WalkingIntoTheTriggerAtLevelTwoPlaysTheClownsSceneOnceThenTheClown
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     testing_support::SeedInts(data, {{"Level", 2}, {"XP", 0}});
-    const std::string during = SummaryOf(PlayTown(data, "--seconds 5", "cat_into_the_clown_trigger.json"));
+    const std::string during = PlayTown(data, "--seconds 5", "cat_into_the_clown_trigger.json").Summary();
     EXPECT_TRUE(Has(during, "state=CutScene")) << during;
     EXPECT_TRUE(Has(during, "cutscene=CutSceneClown(Clone)")) << during;
     EXPECT_EQ(Stored(data, "Done_CutScene_ClownSpawner"), 1) << "stored when the scene starts";
@@ -83,21 +78,21 @@ TEST(ZoneRun, WalkingIntoTheTriggerAtLevelTwoPlaysTheClownsSceneOnceThenTheClown
     testing_support::TempFolder again;
     const fs::path data2 = again.path() / "data";
     testing_support::SeedInts(data2, {{"Level", 2}, {"XP", 0}});
-    const std::string s = SummaryOf(PlayTown(data2, "--seconds 10", "cat_into_the_clown_trigger.json"));
+    const std::string s = PlayTown(data2, "--seconds 10", "cat_into_the_clown_trigger.json").Summary();
     EXPECT_TRUE(Has(s, "state=GamePlay")) << s;
     EXPECT_TRUE(Has(s, "bots=2:0")) << "the guard dog and the clown: " << s;
     EXPECT_EQ(Stored(data2, "Done_CutScene_ClownSpawner"), 1);
 
-    const std::string next = PlayTown(data2, "--seconds 8", "cat_into_the_clown_trigger.json");
-    EXPECT_EQ(next.find("CutSceneClown"), std::string::npos) << "played once";
-    EXPECT_TRUE(Has(SummaryOf(next), "bots=2:0")) << next;
+    const testing_support::GameRun next = PlayTown(data2, "--seconds 8", "cat_into_the_clown_trigger.json");
+    EXPECT_EQ(next.output.find("CutSceneClown"), std::string::npos) << "played once";
+    EXPECT_TRUE(Has(next.Summary(), "bots=2:0")) << next.output;
 }
 
 TEST(ZoneRun, AZoneDestroyedInAnEarlierRunStartsDestroyed) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     testing_support::SeedInts(data, {{"Level", 2}, {"XP", 0}, {"Zone_2_Destroyed", 1}});
-    const std::string s = SummaryOf(PlayTown(data, "--seconds 1"));
+    const std::string s = PlayTown(data, "--seconds 1").Summary();
     EXPECT_TRUE(Has(s, "zones=1:0:1")) << s;
     EXPECT_TRUE(Has(s, "state=GamePlay")) << s;
 }

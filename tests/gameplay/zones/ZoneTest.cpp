@@ -40,9 +40,11 @@ protected:
     }
     static std::vector<Item*> ItemsOf(Zone* zone) {
         std::vector<Item*> out;
-        if (auto* items = zone->CurrentZone() ? zone->CurrentZone()->GetComponent<ItemInZone>() : nullptr)
-            for (auto& r : items->ItemList)
-                if (Item* i = r.Get()) out.push_back(i);
+        auto* items = zone->CurrentZone() ? zone->CurrentZone()->GetComponent<ItemInZone>() : nullptr;
+        if (!items) return out;
+        for (auto& r : items->ItemList) {
+            if (Item* i = r.Get()) out.push_back(i);
+        }
         return out;
     }
     static bool Flagged() { return Prefs::HasKey(kKey); }
@@ -75,7 +77,9 @@ TEST_F(ZonesTest, EightyPercentOfTheItemsInWholeNumbersSaveTheFlagAndTheCutScene
         for (int i = 0; i < c.items; ++i) {
             items[static_cast<size_t>(i)]->OnDie(false);
             EXPECT_EQ(Flagged(), c.fallsAt > 0 && i + 1 >= c.fallsAt) << "after death " << i + 1;
-            if (i + 1 == c.fallsAt) EXPECT_EQ(destroy->conditionItem, c.countAfter);
+            if (i + 1 == c.fallsAt) {
+                EXPECT_EQ(destroy->conditionItem, c.countAfter);
+            }
         }
         EXPECT_EQ(log().Count("Zone Destroyed"), c.fallsAt > 0 ? 1 : 0) << "once, however many break after it";
         Step();
