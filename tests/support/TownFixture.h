@@ -12,6 +12,7 @@
 #include "engine/core/Find.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/PrefsStore.h"
 #include "foundation/hub/GM.h"
 #include "foundation/hub/GM_Action.h"
@@ -25,6 +26,16 @@ inline void SeedInts(const std::filesystem::path& dataDir,
                      std::initializer_list<std::pair<const char*, int>> values) {
     engine::PrefsStore store(dataDir);
     for (const auto& [key, value] : values) store.SetInt(key, value);
+}
+
+// The content's remote table with the pack offers past level 10, the timed gift off and the first
+// interstitial past the run, so that no popup of those opens over a test's level-ups.
+inline std::filesystem::path QuietRemoteTable() {
+    return std::filesystem::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json";
+}
+inline void UseQuietRemote(engine::Engine& engine) {
+    std::string error;
+    ASSERT_TRUE(engine.Module<engine::RemoteConfigService>().UseServerFile(QuietRemoteTable(), error)) << error;
 }
 
 // The first loaded object of type T (inactive ones too) with this name, or null.

@@ -33,6 +33,7 @@
 #include "gameplay/player/Player.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/TownFixture.h"
 
 using namespace engine;
 
@@ -323,7 +324,7 @@ protected:
 public:
     // The pack offers come past level 10, so none opens over the level-up.
     static std::filesystem::path QuietRemote() {
-        return std::filesystem::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json";
+        return testing_support::QuietRemoteTable();
     }
     static std::filesystem::path LevelUpScript() {
         return std::filesystem::path(CAT_TESTS_DIR) / "gameplay/level/level_up.json";

@@ -7,6 +7,7 @@
 #include "engine/storage/SafeFile.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/TownFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ fs::path Seed(const fs::path& folder) {
 }
 
 // The pack offers come past level 10, so none opens over the run.
-std::string QuietRemote() { return testing_support::Quote((fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json").string()); }
+std::string QuietRemote() { return testing_support::Quote(testing_support::QuietRemoteTable().string()); }
 
 std::string Play(const fs::path& data, int frames, const std::string& script) {
     const fs::path input = fs::path(CAT_TESTS_DIR) / "gameplay/bots" / script;

@@ -6,6 +6,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/TownFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ fs::path Script() { return fs::path(CAT_TESTS_DIR) / "gameplay/cutscenes/witch_i
 testing_support::GameRun Play(const fs::path& data, const std::string& length) {
     return testing_support::RunGame("--headless " + length + " --data-dir " + testing_support::Quote(data.string()) +
                                     " --input " + testing_support::Quote(Script().string()) + " --remote-config " +
-                                    testing_support::Quote((fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json").string()));
+                                    testing_support::Quote(testing_support::QuietRemoteTable().string()));
 }
 
 // The value of `key` on the summary line, or empty.

@@ -14,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/services/RemoteConfigService.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UITestDriver.h"
 #include "foundation/data/UserData.h"
@@ -58,10 +57,7 @@ protected:
         // whose cut scenes would hold the sequences at their set-ups.
         testing_support::SeedInts(dataDir(), {{"Level", 1}, {"XP", 0}, {"Money", 100}, {"Has_Skin_Default", 1},
                                               {"Bot_GuardDog", 1}, {"Bot_Landlady", 1}});
-        // The pack offers come past level 10, so none opens over these level-ups.
-        std::string error;
-        ASSERT_TRUE(eng().Module<RemoteConfigService>().UseServerFile(
-            fs::path(CAT_TESTS_DIR) / "screens/data/remote-quiet.json", error)) << error;
+        testing_support::UseQuietRemote(eng());
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
         QUAV::AdBridge::Instant();

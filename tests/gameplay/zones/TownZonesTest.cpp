@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         testing_support::SeedInts(dataDir(), {{"Level", 2}, {"XP", 0}, {"Bot_GuardDog", 1}});
+        testing_support::UseQuietRemote(eng());
         ASSERT_TRUE(SceneManager::LoadScene("BaseScene"));
         Step(3);
     }

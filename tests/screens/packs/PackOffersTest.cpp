@@ -452,6 +452,8 @@ TEST_F(PackOffersTest, TheStarterClaimGrantsOnceOnlyForTheFirstWatchedOfARequest
 
 TEST_F(PackOffersTest, AnOfferAtALevelUpHidesTheLevelUpPopupUntilItClosesAndTheFlowWaitsForItsClaim) {
     served_ = {{kStarterKey, "2"}, {kCatKey, "9"}};
+    // Past the guard dog's introduction, whose cut scene would hold the level-2 set-up.
+    testing_support::SeedInts(dataDir(), {{"Bot_GuardDog", 1}});
     Town(1);
     QUAV::AdBridge::Instant();
     Step();
