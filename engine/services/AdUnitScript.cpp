@@ -86,18 +86,20 @@ bool ReadAction(const nlohmann::json& a, const std::string& where, const AdUnitS
                                                           {"paid", AdShowAction::Paid},
                                                           {"impression", AdShowAction::Impression},
                                                           {"reward", AdShowAction::Reward},
-                                                          {rules.closeWord, AdShowAction::Close}};
+                                                          {rules.closeWord, AdShowAction::Close},
+                                                          {rules.openWord, AdShowAction::Open}};
     const nlohmann::json* what = a.contains("do") ? &a["do"] : nullptr;
     bool known = false;
     if (what && what->is_string())
         for (auto& [word, action] : words)
-            if (what->get<std::string>() == word) {
+            if (!word.empty() && what->get<std::string>() == word) {
                 out.action = action;
                 known = true;
             }
     if (!known) {
-        fault = Key(where + ".do") + ": expected click, paid, impression, reward or " + rules.closeWord + ", not " +
-                (what ? json_input::Short(*what) : std::string("nothing"));
+        const std::string open = rules.openWord.empty() ? std::string() : ", " + rules.openWord;
+        fault = Key(where + ".do") + ": expected click, paid, impression, reward" + open + " or " + rules.closeWord +
+                ", not " + (what ? json_input::Short(*what) : std::string("nothing"));
         return false;
     }
     switch (out.action) {
@@ -232,6 +234,13 @@ AdShowScript AdUnitScript::NextShow(const std::string& unitId) {
     AdShowScript out;
     if (!Pick(shows_, unitId, out))
         out = defaultShow_;
+    return out;
+}
+
+std::optional<AdShowScript> AdUnitScript::NextScriptedShow(const std::string& unitId) {
+    std::lock_guard lock(mutex_);
+    AdShowScript out;
+    if (!Pick(shows_, unitId, out)) return std::nullopt;
     return out;
 }
 

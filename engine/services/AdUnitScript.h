@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace engine {
 // How an ad network's stand-in answers one load of a unit: with an ad; with the network's
 // no-fill or timeout error; with neither an ad nor an error; never; or with a scripted error.
 ENGINE_ENUM(AdLoadAnswer, int, Ok = 0, NoFill = 1, Timeout = 2, Neither = 3, Hang = 4, Fail = 5)
-// What a shown ad does after it opens.
-ENGINE_ENUM(AdShowAction, int, Click = 0, Paid = 1, Impression = 2, Reward = 3, Close = 4)
+// What a shown ad does after it opens (a banner view: after each load; Open opens its full-screen content).
+ENGINE_ENUM(AdShowAction, int, Click = 0, Paid = 1, Impression = 2, Reward = 3, Close = 4, Open = 5)
 // How a show goes: it opens and plays its timed actions; it fails to display; nothing ever comes.
 ENGINE_ENUM(AdShowAnswer, int, Play = 0, Fail = 1, Swallow = 2)
 
@@ -53,6 +54,7 @@ struct AdUnitScriptRules {
     bool allowNeither = true;       // the "neither" load outcome
     bool allowErrorDetail = false;  // a third item of "fail"
     std::string closeWord = "close";
+    std::string openWord;  // empty: no open action
     // What a unit without a show script does.
     AdShowScript defaultShow;
 };
@@ -69,7 +71,8 @@ struct AdUnitScriptRules {
 // shows: "swallow", {"fail": [code, message]}, or a list of timed actions after the open:
 //   {"at": seconds, "do": "click" | "impression" | "close"},
 //   {"at": s, "do": "paid", "value": amount, "currency": "EUR"},
-//   {"at": s, "do": "reward", "type": "coins", "amount": 5}.
+//   {"at": s, "do": "reward", "type": "coins", "amount": 5},
+//   {"at": s, "do": "open"} where the network's rules name an open word.
 // Each unit walks its own list and stays on the last entry once it gets there. Without a
 // list (its own or "*"), loads succeed and shows follow the rules' default. Safe from any thread.
 class AdUnitScript {
@@ -82,6 +85,8 @@ public:
     // The answer to the next load or show of `unitId`; advances the unit's place in its list.
     AdLoadOutcome NextLoad(const std::string& unitId);
     AdShowScript NextShow(const std::string& unitId);
+    // Likewise, but none when neither the unit nor "*" has a show list.
+    std::optional<AdShowScript> NextScriptedShow(const std::string& unitId);
 
     // Tests script units directly; "*" scripts the rest.
     void SetLoads(const std::string& unitId, std::vector<AdLoadOutcome> loads);

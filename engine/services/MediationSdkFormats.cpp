@@ -180,6 +180,7 @@ void MediationSdkService::PlayShow(MaxFullScreenKind kind, const std::string& un
                 switch (a.action) {
                     case AdShowAction::Click: RaiseFullScreen(kind, "clicked", unitId); break;
                     case AdShowAction::Impression: break;  // this network has no separate impression
+                    case AdShowAction::Open: break;        // its rules have no open word
                     case AdShowAction::Close: RaiseFullScreen(kind, "hidden", unitId); break;
                     case AdShowAction::Paid: {
                         MediationAdInfo paid = AdInfoOf(FormatText(kind), unitId, a.value);

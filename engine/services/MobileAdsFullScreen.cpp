@@ -63,6 +63,7 @@ std::string FullScreenAd::GetResponseInfo() const {
 
 AdUnitScriptRules MobileAdsService::UnitRules() {
     AdUnitScriptRules rules;
+    rules.openWord = "open";  // banner views' full-screen content
     AdTimedAction paid = At(0.0, AdShowAction::Paid);
     paid.value = 1000;
     paid.currency = "USD";
@@ -204,6 +205,8 @@ void MobileAdsService::Raise(const std::shared_ptr<FullScreenAd>& ad, AdShowActi
             ad->OnAdFullScreenContentClosed.Raise();
             break;
         }
+        case AdShowAction::Open:
+            break;  // a full-screen ad opens when it is shown
     }
 }
 
@@ -215,6 +218,7 @@ const char* TriggerName(AdShowAction a) {
         case AdShowAction::Impression: return "impression";
         case AdShowAction::Reward: return "reward";
         case AdShowAction::Close: return "close";
+        case AdShowAction::Open: return "open";
     }
     return "event";
 }

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/services/AdUnitScript.h"
+#include "engine/services/BannerPlacement.h"
 #include "engine/services/ServiceStandIn.h"
 
 namespace engine {
@@ -92,6 +94,8 @@ private:
 };
 
 class MobileAdsService;
+class BannerView;
+struct AdSize;
 
 // A loaded full-screen ad of the first network. It can be shown once; once shown, failed or
 // destroyed it cannot be shown again. A destroyed ad raises nothing more.
@@ -134,7 +138,8 @@ using FullScreenAdLoaded = std::function<void(std::shared_ptr<FullScreenAd> ad, 
 
 // Stand-in of the first ad network: Initialize answers with the adapter map by the delivery
 // mode; the adapters' consent setters are recorded; the ad inspector opens and is closed by
-// the test; full-screen ads load and show as the unit scripts say. Calls are made on the main
+// the test; full-screen ads and banner views load and show as the unit scripts say (a banner
+// unit's "shows" are what each loaded ad does; default: its impression). Calls are made on the main
 // thread; the journal (the "admob" section of the service journal) holds the start-up, the
 // loads, shows, destroys, rewards and the uses of destroyed ads.
 class MobileAdsService final : public EngineModule, public ServiceStandIn {
@@ -155,6 +160,11 @@ public:
     // delivery mode, as the unit's script says (default: an ad). Main thread.
     void LoadFullScreenAd(FullScreenAdKind kind, const std::string& unitId, const AdRequest& request,
                           FullScreenAdLoaded onLoaded);
+
+    // Banner views (MobileAdsBanner.h): made at a fixed place or at a point in density-
+    // independent units from the top-left corner. Main thread.
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, BannerAdPosition position);
+    std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, int xDp, int yDp);
 
     // The network's error codes.
     static constexpr int kNetworkError = 2;
@@ -180,9 +190,21 @@ public:
     std::shared_ptr<FullScreenAd> adOnScreen() const;
     // Shows of destroyed ads and events asked of destroyed ads, each logged as an error.
     int destroyedAdUses() const;
+    // The banner views made for the unit, oldest first.
+    std::vector<std::shared_ptr<BannerView>> BannerViews(const std::string& unitId) const;
+    // What the user or the network does now to the unit's newest live banner view; false when
+    // it has none.
+    bool TriggerBanner(const std::string& unitId, AdShowAction action, double value = 0.0,
+                       const std::string& currency = {});
 
 private:
     friend class FullScreenAd;
+    friend class BannerView;
+    std::shared_ptr<BannerView> MakeBannerView(const std::string& unitId, AdSize size,
+                                               std::optional<BannerAdPosition> position, int xDp, int yDp);
+    void LoadBanner(const std::shared_ptr<BannerView>& view, const AdRequest& request);
+    void SetBannerVisible(BannerView& view, bool visible);
+    void RaiseBanner(BannerView& view, AdShowAction action, double value, const std::string& currency);
     void ShowAd(const std::shared_ptr<FullScreenAd>& ad);
     // Runs `fn` where an answer runs now: on the worker under "worker", else here.
     void RunAsAnswer(std::function<void()> fn);
@@ -205,6 +227,8 @@ private:
     std::vector<AdapterConsentSetting> consents_;
     bool inspectorOpen_ = false;
     std::function<void(std::optional<AdInspectorError>)> inspectorClosed_;
+    mutable std::mutex bannerMutex_;
+    std::map<std::string, std::vector<std::shared_ptr<BannerView>>> bannerViews_;
 };
 
 }  // namespace engine
