@@ -50,6 +50,14 @@ int AdUnitModule::IndexOf(const std::string& unitId) const {
     return -1;
 }
 
+const QUAV::AdUnitData* AdUnitModule::UnitData(int ID) const {
+    QUAV::Init_* sdk = _moduleSDK.Get();
+    QUAV::QUAV_Data* data = sdk ? sdk->QUAV_Data() : nullptr;
+    const QUAV::ListAdUnitData* list = data ? data->adUnits.Find(_adFomart) : nullptr;
+    if (!list || ID < 0 || ID >= static_cast<int>(list->AdUnitDatas.size())) return nullptr;
+    return &list->AdUnitDatas[ID];
+}
+
 QUAV::AD_NETWORK AdUnitModule::network() const {
     QUAV::Init_* sdk = _moduleSDK.Get();
     return sdk ? sdk->adNetWork() : QUAV::AD_NETWORK::Base;

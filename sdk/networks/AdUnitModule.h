@@ -13,6 +13,7 @@
 namespace QUAV {
 
 class Init_;
+struct AdUnitData;
 
 // What a show callback receives: (unit index, state).
 using AdShowCallback = std::function<void(int, AdUnitState)>;
@@ -67,6 +68,8 @@ protected:
     std::string UnitIdAt(int ID) const;
     // The unit's index in the format's whole list, -1 when it is not there.
     int IndexOf(const std::string& unitId) const;
+    // The configuration entry of the unit at `ID`, or null.
+    const QUAV::AdUnitData* UnitData(int ID) const;
     // The unit exists and belongs to this module's network (the simulated network takes any).
     bool CheckID(int ID);
     // The stored show callback with (id, state); a throwing callback is logged.

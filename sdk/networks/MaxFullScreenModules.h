@@ -37,18 +37,6 @@ protected:
     static engine::MediationSdkService& Sdk() { return engine::MediationSdkService::Current(); }
 };
 
-// A handler of `module` as a network callback: brought to the main thread and dropped when
-// the module is gone by then.
-template <class M, class... A>
-std::function<void(const A&...)> Marshalled(M* module, void (M::*handler)(const A&...)) {
-    engine::Ref<M> ref(module);
-    return [ref, handler](const A&... args) {
-        Init_::OnMainThread([ref, handler, args...] {
-            if (M* me = ref.Get()) (me->*handler)(args...);
-        });
-    };
-}
-
 // The full-screen formats: load, ready and show through the format's hub.
 class MaxFullScreenModule : public MaxAdUnitModule {
 public:

@@ -38,13 +38,6 @@ bool CappingInterval(AD_TYPE format, int ID, float& seconds) {
     return bridge && bridge->TryGetCappingInterval(format, ID, seconds);
 }
 
-const AdUnitData* UnitData(Init_* sdk, AD_TYPE format, int ID) {
-    QUAV::QUAV_Data* data = sdk ? sdk->QUAV_Data() : nullptr;
-    const ListAdUnitData* list = data ? data->adUnits.Find(format) : nullptr;
-    if (!list || ID < 0 || ID >= static_cast<int>(list->AdUnitDatas.size())) return nullptr;
-    return &list->AdUnitDatas[ID];
-}
-
 }  // namespace
 
 engine::MaxAdPosition MaxPositionOf(BannerPosition position) {
@@ -99,7 +92,7 @@ void AdUnitModuleBanner_Max::CreateBanner(int ID) {
     sdk.SetBannerBackgroundColor(unitId, 1.f, 1.f, 1.f, 0.f);
     if (!HasCapping(AD_TYPE::Banner)) sdk.StartBannerAutoRefresh(unitId);
     if (data->IsAdptiveBanner) {
-        const AdUnitData* unit = UnitData(moduleSDK(), _adFomart, ID);
+        const AdUnitData* unit = UnitData(ID);
         const float sizeX = unit ? unit->Size.x : 0.f;
         if (auto width = AdaptiveWidth(sizeX, engine::Engine::Current().screenWidth(), sdk.GetScreenDensity(), unitId))
             sdk.SetBannerWidth(unitId, *width);
@@ -222,7 +215,7 @@ void AdUnitModuleMrecs_Max::CreateMRec(int ID) {
     const std::string unitId = UnitIdAt(ID);
     QUAV::QUAV_Data* data = moduleSDK()->QUAV_Data();
     if (data->MrecsPosition == BannerPosition::Custom) {
-        const AdUnitData* unit = UnitData(moduleSDK(), _adFomart, ID);
+        const AdUnitData* unit = UnitData(ID);
         engine::Engine& e = engine::Engine::Current();
         const engine::Vector2 at = CustomPoint(unit ? unit->Position : engine::Vector2{}, e.screenWidth(),
                                                e.screenHeight(), e.screenDpi());
