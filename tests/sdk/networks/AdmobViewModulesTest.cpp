@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdmobBannerShowTest,
 
 TEST_F(AdmobViewTest, ABannerRefreshesOnScaledTimeAndStaysHiddenAfterHide) {
     data().BannerDefaultShow = true;
+    data().BannerPosition = BannerPosition::BottomCenter;
     Start([&] { bridge().SetCappingTime([] { return 30.f; }, AD_TYPE::Banner, false, kBanner); });
     engine::Time::SetTimeScale(2.f);
     ASSERT_TRUE(StepUntil([&] { return View("banner-0") && View("banner-0")->visible(); }));
@@ -184,7 +185,13 @@ TEST_F(AdmobViewTest, ABannerRefreshesOnScaledTimeAndStaysHiddenAfterHide) {
     EXPECT_NEAR(at[1] - at[0], 15.0, 0.2) << "30 s of game time at twice the speed";
     EXPECT_NEAR(at[2] - at[1], 15.0, 0.2);
     EXPECT_FALSE(View("banner-0")->visible()) << "refresh loads leave a hidden banner hidden";
+    // Later loads reuse the view with its first size and place.
+    data().BannerPosition = BannerPosition::TopLeft;
+    data().IsAdptiveBanner = true;
+    banner()->Load(kBanner);
     EXPECT_EQ(firstNetwork().BannerViews("banner-0").size(), 1u);
+    EXPECT_EQ(View("banner-0")->size(), engine::AdSize::Banner());
+    EXPECT_EQ(View("banner-0")->position(), BannerAdPosition::Bottom);
 }
 
 TEST_F(AdmobViewTest, AnIntervalOfZeroReloadsTheBannerAtTheNextFrameAfterEachLoad) {
@@ -378,6 +385,28 @@ TEST_F(AdmobViewTest, HidingAnMrecWithAnIntervalOfZeroReloadsItAtOnceAndItStaysH
     EXPECT_EQ(Loads("mrecs-0"), before + 1);
     StepSeconds(1.f);
     EXPECT_EQ(Loads("mrecs-0"), before + 1);
+    EXPECT_FALSE(View("mrecs-0")->visible());
+}
+
+TEST_F(AdmobViewTest, AThrowingMrecIntervalSkipsEachReloadStepAndTheMrecKeepsItsAd) {
+    int reads = 0;
+    Start([&] {
+        bridge().SetCappingTime([&reads]() -> float {
+            ++reads;
+            throw std::invalid_argument("'ten' is not a number");
+        }, AD_TYPE::MRecs, false, kMrec);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !Admob(AD_TYPE::MRecs, E::OnLoaded).empty(); }));
+    ShowLog heard;
+    ASSERT_TRUE(mrecs()->Show(kMrec, heard.Callback(), ""));
+    StepSeconds(30.f);
+    EXPECT_GE(reads, 1);
+    EXPECT_TRUE(log().ContainsSubstring("The capping interval of MRecs unit 1 could not be read"));
+    EXPECT_EQ(heard.States(), (std::vector<S>{S::Open}));
+    EXPECT_EQ(Loads("mrecs-0"), 1);
+    EXPECT_TRUE(View("mrecs-0")->visible());
+    mrecs()->Hide(kMrec);
+    EXPECT_EQ(Loads("mrecs-0"), 1) << "no reload at the hide either";
     EXPECT_FALSE(View("mrecs-0")->visible());
 }
 
