@@ -29,6 +29,8 @@ public:
 class LoadRetryBackoff {
 public:
     static float DelaySeconds(int failures);
+    // Counts one more failure in `attempts` (a module's count of the unit); the wait before its retry.
+    static float Next(float& attempts) { return DelaySeconds(static_cast<int>(attempts += 1.f)); }
     // Counts one more failure of `unitId`; the wait before its retry.
     float Failed(const std::string& unitId);
     void Loaded(const std::string& unitId) { failures_.erase(unitId); }

@@ -130,13 +130,9 @@ void AdmobFullScreenModule::OnAdLoadFailedEvent(const engine::AdError& error, co
         const bool* keep = moduleSDK()->QUAV_Data() ? moduleSDK()->QUAV_Data()->KeepTryReload.Find(_adFomart) : nullptr;
         if (keep && !*keep) return;
     }
-    const float attempts = (_unitRetryAttemps[adUnitId] += 1.f);
-    const float delay = LoadRetryBackoff::DelaySeconds(static_cast<int>(attempts));
+    const float delay = LoadRetryBackoff::Next(_unitRetryAttemps[adUnitId]);
     const int index = IndexOf(adUnitId);
-    engine::Ref<AdmobFullScreenModule> self(this);
-    MainThreadJobQueue::wkr()->AddJob([self, delay, index] {
-        if (AdmobFullScreenModule* me = self.Get()) me->StartCoroutine(me->waitLoadAd(delay, index));
-    });
+    QueueOn(this, [delay, index](AdmobFullScreenModule& me) { me.StartCoroutine(me.waitLoadAd(delay, index)); });
 }
 
 engine::Routine AdmobFullScreenModule::waitLoadAd(float delay, int ID) {

@@ -112,13 +112,9 @@ void AdmobViewModule::Subscribe(const View& view, const std::string& unitId) {
 void AdmobViewModule::OnAdLoadFailedEvent(const engine::AdError& error, const std::string& adUnitId) {
     Log::Error("{}==>Load ad {}  failed, code: {} <==", kPrefix, FormatName(), error.code);
     Raise(AdUnitEvent::OnLoadFailed, adUnitId, error.message);
-    const float attempts = (_unitRetryAttemps[adUnitId] += 1.f);
-    const float delay = LoadRetryBackoff::DelaySeconds(static_cast<int>(attempts));
+    const float delay = LoadRetryBackoff::Next(_unitRetryAttemps[adUnitId]);
     const int index = IndexOf(adUnitId);
-    engine::Ref<AdmobViewModule> self(this);
-    MainThreadJobQueue::wkr()->AddJob([self, delay, index] {
-        if (AdmobViewModule* me = self.Get()) me->StartRetry(delay, index);
-    });
+    QueueOn(this, [delay, index](AdmobViewModule& me) { me.StartRetry(delay, index); });
 }
 
 void AdmobViewModule::StartRetry(float delay, int ID) { StartCoroutine(waitLoadAd(delay, ID)); }
@@ -174,11 +170,8 @@ void AdUnitModuleBanner_Admob::OnAdLoaded(const std::string& adUnitId) {
     const int index = IndexOf(adUnitId);
     if (HasInterval(index)) {
         // Every load schedules the next, on screen or not.
-        engine::Ref<AdUnitModuleBanner_Admob> self(this);
-        MainThreadJobQueue::wkr()->AddJob([self, index] {
-            AdUnitModuleBanner_Admob* me = self.Get();
-            if (!me) return;
-            if (std::optional<float> seconds = me->Interval(index)) me->StartCoroutine(me->waitLoadAd(*seconds, index));
+        QueueOn(this, [index](AdUnitModuleBanner_Admob& me) {
+            if (std::optional<float> seconds = me.Interval(index)) me.StartCoroutine(me.waitLoadAd(*seconds, index));
         });
     }
     if (_isBannerCurrentlyShows[adUnitId]) view->Show();
@@ -269,10 +262,7 @@ AdmobViewModule::View AdUnitModuleMrecs_Admob::MakeView(int ID, const std::strin
 }
 
 void AdUnitModuleMrecs_Admob::QueueReload(const std::string& unitId, float seconds) {
-    engine::Ref<AdUnitModuleMrecs_Admob> self(this);
-    MainThreadJobQueue::wkr()->AddJob([self, unitId, seconds] {
-        if (AdUnitModuleMrecs_Admob* me = self.Get()) me->StartCoroutine(me->waitReloadAd(seconds, unitId));
-    });
+    QueueOn(this, [unitId, seconds](AdUnitModuleMrecs_Admob& me) { me.StartCoroutine(me.waitReloadAd(seconds, unitId)); });
 }
 
 void AdUnitModuleMrecs_Admob::OnAdLoaded(const std::string& adUnitId) {
@@ -302,11 +292,8 @@ bool AdUnitModuleMrecs_Admob::Show(int ID, AdShowCallback callback, const std::s
     InvokeCallback(ID, AdUnitState::Open);
     if (HasInterval(ID)) {
         // The interval is read when the job runs; a second show starts a second chain.
-        engine::Ref<AdUnitModuleMrecs_Admob> self(this);
-        MainThreadJobQueue::wkr()->AddJob([self, ID, id] {
-            AdUnitModuleMrecs_Admob* me = self.Get();
-            if (!me) return;
-            if (std::optional<float> seconds = me->Interval(ID)) me->StartCoroutine(me->waitReloadAd(*seconds, id));
+        QueueOn(this, [ID, id](AdUnitModuleMrecs_Admob& me) {
+            if (std::optional<float> seconds = me.Interval(ID)) me.StartCoroutine(me.waitReloadAd(*seconds, id));
         });
     }
     if (View view = ViewOf(id)) view->Show();

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "sdk/MainThreadJobQueue.h"
 #include "sdk/SdkDictionaries.h"
 #include "sdk/SdkEnums.h"
 #include "sdk/WelmEventCallback.h"
@@ -83,6 +84,15 @@ protected:
     AD_NETWORK _adNetWork = AD_NETWORK::Base;
     std::atomic<bool> _isInitDone{false};
 };
+
+// Hands `fn(*module)` to the main-thread job queue; dropped when the module is gone by then.
+template <class M, class F>
+void QueueOn(M* module, F fn) {
+    engine::Ref<M> ref(module);
+    MainThreadJobQueue::wkr()->AddJob([ref, fn = std::move(fn)] {
+        if (M* me = ref.Get()) fn(*me);
+    });
+}
 
 // A handler of `module` as a network callback: brought to the main thread and dropped when
 // the module is gone by then.
