@@ -75,8 +75,11 @@ TEST(FirstNetworkInLayoutRun, TheSampleSceneServesScriptedBannersAndMrecs) {
         if (e["name"] == "CHECK_REV") {
             ++checks;
             EXPECT_GT(index, shows) << "the MREC's ad pays after its show";
-            for (const auto& p : e["parameters"])
-                if (p["name"] == "value") EXPECT_DOUBLE_EQ(p["value"].get<double>(), 0.0042);
+            for (const auto& p : e["parameters"]) {
+                if (p["name"] == "value") {
+                    EXPECT_DOUBLE_EQ(p["value"].get<double>(), 0.0042);
+                }
+            }
         }
         ++index;
     }
