@@ -22,6 +22,11 @@
 #include "foundation/ui/UIManager.h"
 #include "screens/system/SettingUI.h"
 #include "screens/shop/UIShop.h"
+#include "screens/rewards/ChestRewardPopup.h"
+#include "screens/ads/FirebaseEventLogger.h"
+#include "foundation/hub/GM_DynamicData.h"
+#include "engine/core/Random.h"
+#include "sdk/remote/FireBaseBridge.h"
 
 ENGINE_REGISTER_TYPE(GamePlayUI, UICanvas, "GamePlayUI");
 // Authored bindings: the tutorial's tap and the scene's attack hint.
@@ -179,12 +184,53 @@ void GamePlayUI::OnEnable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Add(this, &GamePlayUI::OnGameStateChanged);
     if (settingBtn) settingBtn->AddListener(this, &GamePlayUI::OnSettingBtn, false);
     if (skinBtn) skinBtn->AddListener(this, &GamePlayUI::OpenShop, false);
+    if (chestBtn) chestBtn->AddListener(this, &GamePlayUI::OnChestBtn, false);
+    if (chestSilverBtn) chestSilverBtn->AddListener(this, &GamePlayUI::OnChestSilverBtn, false);
+    if (chestGoldBtn) chestGoldBtn->AddListener(this, &GamePlayUI::OnChestGoldBtn, false);
 }
 
 void GamePlayUI::OnDisable() {
     if (GameManager* gm = GameManager::TryGetInstance()) gm->OnGameStateChanged.Remove(this, &GamePlayUI::OnGameStateChanged);
     if (settingBtn) settingBtn->onClick.RemoveListener(this, &GamePlayUI::OnSettingBtn);
     if (skinBtn) skinBtn->onClick.RemoveListener(this, &GamePlayUI::OpenShop);
+    if (chestBtn) chestBtn->onClick.RemoveListener(this, &GamePlayUI::OnChestBtn);
+    if (chestSilverBtn) chestSilverBtn->onClick.RemoveListener(this, &GamePlayUI::OnChestSilverBtn);
+    if (chestGoldBtn) chestGoldBtn->onClick.RemoveListener(this, &GamePlayUI::OnChestGoldBtn);
+}
+
+ChestRewardPopup* GamePlayUI::OpenChest(ButtonBase* pressed) {
+    QUAV::FireBaseBridge::Instant()->LogEventWithOneParam(FirebaseEventLogger::USER_Open_Chest);
+    if (pressed) pressed->SetActive(false);
+    return UIManager::Instant()->OpenUI_Immediately<ChestRewardPopup>();
+}
+
+void GamePlayUI::CountOpenedChest() {
+    GM* hub = GM::TryGetInstance();
+    if (GM_DynamicData* data = hub ? hub->dynamicData.Get() : nullptr) data->SetiChestOpenedCount(data->iChestOpenedCount() + 1);
+    else engine::Log::Warning("GamePlayUI on '{}': no GM hub with a dynamic-data part; the opened chest is not counted",
+                              gameObject()->name());
+}
+
+void GamePlayUI::OnChestBtn() {
+    OpenChest(chestBtn.Get())->Setup(EPackType::NormalPack);
+    CountOpenedChest();
+}
+
+void GamePlayUI::OnChestSilverBtn() {
+    OpenChest(chestSilverBtn.Get())->Setup(EPackType::NormalPack);
+    CountOpenedChest();
+}
+
+EPackType GamePlayUI::GoldPackFor(int draw) {
+    static constexpr EPackType kGold[] = {EPackType::SurprisePack, EPackType::PremiumPack, EPackType::SpecialSkillPack,
+                                          EPackType::MegaSkillPack};
+    return kGold[draw < 0 || draw > 3 ? 0 : draw];
+}
+
+void GamePlayUI::OnChestGoldBtn() {
+    ChestRewardPopup* popup = OpenChest(chestGoldBtn.Get());
+    popup->Setup(GoldPackFor(engine::Random::Range(0, 4)));
+    CountOpenedChest();
 }
 
 void GamePlayUI::OnSettingBtn() { UIManager::Instant()->OpenUI_Immediately<SettingUI>(); }

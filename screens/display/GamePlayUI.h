@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
+#include "foundation/core/EPackType.h"
 #include "foundation/hub/GM_Action.h"
 #include "foundation/state/GameState.h"
 #include "foundation/ui/ButtonBase.h"
@@ -16,6 +17,7 @@
 #include "screens/display/TalkType.h"
 
 class TalkTypeData;
+class ChestRewardPopup;
 
 // The heads-up display of the town: top bar with the coin counter and the settings, shop and
 // chest buttons, the experience bar, timed chat bubble, level-required line and mission line,
@@ -97,6 +99,14 @@ public:
     void OnGameplayModeChange(EGameplayMode from, EGameplayMode to);
     // The settings button: opens the settings popup.
     void OnSettingBtn();
+    // The chest buttons: "user_open_chest", the button hidden, the chest popup set up with the
+    // pack kind (Normal for plain and silver, one of the four gold packs drawn uniformly for
+    // gold) and the opened-chest count raised.
+    void OnChestBtn();
+    void OnChestSilverBtn();
+    void OnChestGoldBtn();
+    // The gold pack of a draw in 0..3: Surprise, Premium, SpecialSkill, Mega.
+    static EPackType GoldPackFor(int draw);
 
 private:
     struct PendingCredit {
@@ -108,6 +118,8 @@ private:
     // False when the grant was already credited by a flush.
     bool TakePendingCredit(uint64_t id);
     static void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
+    ChestRewardPopup* OpenChest(ButtonBase* pressed);
+    void CountOpenedChest();
     template <class C>
     static void SetShown(const engine::Ref<C>& c, bool shown) {
         if (c) c->gameObject()->SetActive(shown);
