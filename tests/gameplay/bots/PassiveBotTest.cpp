@@ -327,7 +327,8 @@ public:
         return testing_support::QuietRemoteTable();
     }
     static std::filesystem::path LevelUpScript() {
-        return std::filesystem::path(CAT_TESTS_DIR) / "gameplay/level/level_up.json";
+        // Level 4 is a reward level: the script declines the reward choice once it can.
+        return std::filesystem::path(CAT_TESTS_DIR) / "gameplay/level/level_up_to_reward_level.json";
     }
 };
 

@@ -22,6 +22,7 @@
 #include "gameplay/character/LevelUpSkin.h"
 #include "gameplay/level/ExperienceManager.h"
 #include "gameplay/level/LevelManager.h"
+#include "screens/rewards/ChooseYourRewardPopup.h"
 #include "gameplay/player/Player.h"
 #include "screens/display/GamePlayUI.h"
 #include "screens/level/LevelUpPopup.h"
@@ -134,11 +135,21 @@ protected:
         Poll();
     }
 
-    // Claims the open popup once it has shown for a second, then plays the visual level-up out.
+    // Claims the open popup once it has shown for a second, then plays the visual level-up out
+    // (declining the reward choice of a reward level once its decline button shows).
     void ClaimAndPlayOut() {
         Play(1.f);
         Claim();
         Play(4.f);
+        DeclineRewardChoice();
+    }
+    void DeclineRewardChoice() {
+        UIManager* ui = UIManager::TryGetInstance();
+        if (!ui->IsOpened<ChooseYourRewardPopup>()) return;
+        ChooseYourRewardPopup* choice = ui->GetUI<ChooseYourRewardPopup>();
+        for (int i = 0; i < 3 * 60 && !choice->loseItBt->gameObject()->activeInHierarchy(); ++i) Play(1.f / 60.f);
+        driver_->Click(choice->loseItBt->gameObject());
+        Play(0.5f);
     }
     std::vector<std::string> Entries(const std::string& prefix) const {
         std::vector<std::string> out;

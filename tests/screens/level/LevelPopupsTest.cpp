@@ -139,11 +139,17 @@ public:
     void Open() override { UICanvas::Open(); }
 };
 ENGINE_REGISTER_TYPE(PlainSkinCongratulation, SkinCongratulationPopup, "PlainSkinCongratulation");
+// A reward choice that only shows: its offers and MREC are the reward-choice tests' concern.
+class PlainRewardChoice : public ChooseYourRewardPopup {
+public:
+    void Open() override { UICanvas::Open(); }
+};
+ENGINE_REGISTER_TYPE(PlainRewardChoice, ChooseYourRewardPopup, "PlainRewardChoice");
 
 class RewardCheckTest : public testing_support::ContentFolderTest {
 protected:
     void Prepare() override {
-        for (const char* type : {"ChooseYourRewardPopup", "PlainSkinCongratulation"})
+        for (const char* type : {"PlainRewardChoice", "PlainSkinCongratulation"})
             WriteContent(std::string("resources/UI/") + type + ".json",
                          std::string(R"({"object": {"name": ")") + type + R"(", "active": false, "components": [
                              {"type": "RectTransform"}, {"type": ")" + type + R"("}]}})");
