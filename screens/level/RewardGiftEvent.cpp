@@ -55,11 +55,13 @@ void RewardGiftEvent::Update() {
 }
 
 bool RewardGiftEvent::Capping(float& seconds) {
-    double value = 0;
     const QUAV::VosqConfigValue remote = FirebaseKeys::reward_gift_capping_time();
+    const bool wasWarned = warnedCapping_;
+    double value = 0;
     if (!Read(remote, Number, value, warnedCapping_, "the count holds")) return false;
     if (value <= 0) {
-        if (!warnedCapping_)
+        // Readable but unusable: still the same warning until a usable value arrives.
+        if (!wasWarned)
             engine::Log::Warning("RewardGiftEvent: \"reward_gift_capping_time\" is {} (0 or less); the count holds", value);
         warnedCapping_ = true;
         return false;

@@ -112,7 +112,9 @@ TEST_F(ChestRewardPopupTest, TheAdClaimGrantsByPackKind) {
         std::vector<std::pair<int, int>> added;
         for (S s : c.charges) added.push_back({static_cast<int>(s), 1});
         EXPECT_EQ(Charges(), ChargesPlus(before, added));
-        if (c.event) EXPECT_EQ(Sent(c.event), sent + 1);
+        if (c.event) {
+            EXPECT_EQ(Sent(c.event), sent + 1);
+        }
         EXPECT_EQ(raised_, c.raised < 0 ? std::vector<int>{} : std::vector<int>{c.raised});
         EXPECT_FALSE(ChestInTown());
         Step(2);
