@@ -336,7 +336,8 @@ TEST_F(SecondAreaTest, TheLevelUpReplacesTheCatsAndHalloweenRemovesThem) {
     EXPECT_EQ(manager->currentNavMeshIndex, 0);
     auto first = Cats();
     ASSERT_EQ(first.size(), 10u);
-    StepSeconds(20.f);  // the kill at about 10 s, the claim at 13 s, the visual level-up 3 s
+    StepSeconds(23.f);  // the kill at about 10 s, the claim at 13 s, the visual level-up 3 s, the
+                        // reward choice declined at 19 s, the landlady's introduction skipped
     ASSERT_TRUE(gm->IsState(GameState::GamePlay));
     EXPECT_EQ(manager->currentNavMeshIndex, 1);
     ExpectCatsOnTheArea(10);
@@ -369,7 +370,7 @@ TEST(SecondAreaRun, AHeadlessLevelUpEndsOnTheSecondAreaWithTenCats) {
         store.SetInt("Level", 3);
         store.SetInt("XP", 29);
     }
-    auto r = testing_support::RunGame("--headless --scene BaseScene --seconds 20 --data-dir " +
+    auto r = testing_support::RunGame("--headless --scene BaseScene --seconds 23 --data-dir " +
                                       testing_support::Quote(data.string()) + " --input " +
                                       testing_support::Quote(SecondAreaTest::LevelUpScript().string()) + " --remote-config " +
                                       testing_support::Quote(SecondAreaTest::QuietRemote().string()));

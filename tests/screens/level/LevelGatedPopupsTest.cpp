@@ -73,7 +73,9 @@ TEST_F(LevelShowRateTest, ASkippedLevelNeverOpensItAndADisabledCheckDoesNotListe
 class RewardLevelUpTest : public RewardsTest {
 protected:
     void PrepareData(const std::filesystem::path& folder) override {
-        testing_support::SeedInts(folder, {{"Level", 3}, {"XP", 29}, {"Money", 1000}, {"Has_Skin_Default", 1}});
+        // Past the bots' introductions, whose cut scene would hold the rating.
+        testing_support::SeedInts(folder, {{"Level", 3}, {"XP", 29}, {"Money", 1000}, {"Has_Skin_Default", 1},
+                                           {"Bot_GuardDog", 1}, {"Bot_Landlady", 1}});
     }
     // Steps until `T` is open (at most `seconds`); whether it opened.
     template <class T>

@@ -13,17 +13,20 @@
 #include "screens/ads/AdsManager.h"
 #include "sdk/QUAV_Data.h"
 #include "sdk/remote/FireBaseBridge.h"
+#include "support/TownFixture.h"
 #include "tests/sdk/AdBridgeFixture.h"
 
 namespace rewards_test {
 
-// The shipped town with its remote table fetched, the ad bridge's simulated units loaded and
+// The shipped town with the quiet remote table fetched (no pack offer, gift or early
+// interstitial of its own over the popups), the ad bridge's simulated units loaded and
 // interstitials armed; every raise of the skill-update event is recorded.
 class RewardsTest : public testing_support::AdBridgeTest {
 protected:
     void SetUp() override {
         AdBridgeTest::SetUp();
         draws().Script(std::vector<int>(2000, 1));
+        testing_support::UseQuietRemote(eng());
         ASSERT_TRUE(engine::SceneManager::LoadScene("BaseScene"));
         Step(2);
         MakeBridge();

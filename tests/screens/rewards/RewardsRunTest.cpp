@@ -50,8 +50,8 @@ TEST(RewardsRun, TheRewardChoiceSoldForCoinsThenTheRatingAtItsLevel) {
     const fs::path data = folder.path() / "data";
     SeedRewardLevel(data);
     // The crate ahead and the level-up claim; a decline click before it shows, the coin offer,
-    // the congratulation's button, the rating's yes.
-    auto r = Play("--scene BaseScene --seconds 25", data, Script("reward_choice_run.json"), Data("remote-quiet.json"));
+    // the congratulation's button, the landlady's introduction skipped, the rating's yes.
+    auto r = Play("--scene BaseScene --seconds 27", data, Script("reward_choice_run.json"), Data("remote-quiet.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(InOrder(r.output, {"screen which is closing: LevelUpPopup(Clone)", "screen which is open: ChooseYourRewardPopup(Clone)",
                                    "Assigning rewards: HAT_6 and HAT_15", "screen which is open: SkinCongratulationPopup(Clone)",
@@ -76,7 +76,7 @@ TEST(RewardsRun, TheDeclineTwoSecondsAfterOpeningClosesTheChoiceWithNothingTaken
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     SeedRewardLevel(data);
-    auto r = Play("--scene BaseScene --seconds 20", data, Script("reward_choice_decline_run.json"), Data("remote-quiet.json"));
+    auto r = Play("--scene BaseScene --seconds 23", data, Script("reward_choice_decline_run.json"), Data("remote-quiet.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(InOrder(r.output, {"Assigning rewards: HAT_6 and HAT_15", "screen which is closing: ChooseYourRewardPopup(Clone)",
                                    "GameState.GamePlay", "screen which is open: RatePopup(Clone)"}));
