@@ -86,6 +86,8 @@ struct Vector3 {
     }
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    // The direction turns along the arc and the length blends linearly; t is clamped to [0, 1].
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
 
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
         Vector3 d = target - current;
@@ -127,6 +129,23 @@ struct Vector3 {
     }
     friend std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << v.ToString(); }
 };
+
+inline Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    t = Mathf::Clamp01(t);
+    float la = a.magnitude(), lb = b.magnitude();
+    if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
+    Vector3 na = a / la, nb = b / lb;
+    float d = Mathf::Clamp(Dot(na, nb), -1.f, 1.f);
+    Vector3 side = nb - na * d;
+    if (side.sqrMagnitude() < 1e-12f) {
+        if (d > 0.f) return na * (la + (lb - la) * t);
+        // Opposite directions: any axis square to a will do.
+        side = Cross(na, Mathf::Abs(na.x) < 0.9f ? right() : up());
+    }
+    side = side.normalized();
+    float angle = Mathf::Acos(d) * t;
+    return (na * Mathf::Cos(angle) + side * Mathf::Sin(angle)) * (la + (lb - la) * t);
+}
 
 inline Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                                    float maxSpeed, float deltaTime) {

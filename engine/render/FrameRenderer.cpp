@@ -25,6 +25,7 @@
 #include "engine/render/PngReader.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RichText.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -501,13 +502,24 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         Matrix4x4 model;
         Color color;
         float depth;
+        const Texture* sprite = nullptr;  // a sprite renderer's picture (or null: drawn in its colour)
+        bool isSprite = false;
     };
     std::vector<Item> opaque, blended;
-    // Mesh and skinned renderers alike, in their material's colour.
+    // Mesh and skinned renderers alike, in their material's colour; sprites as blended pictures.
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         if (!InMask(r->gameObject(), mask)) continue;
         Transform* t = r->transform();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            if (!sr->sprite) continue;
+            const Vector2 px = sr->spriteSize();
+            Item it{r, nullptr,
+                    Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), Vector3::Scale({px.x, px.y, 1.f}, r->size))),
+                    sr->SpriteColor(), (t->position() - eye).sqrMagnitude(), sr->sprite->texture(), true};
+            blended.push_back(it);
+            continue;
+        }
         Item it{r, r->drawnMaterial(), Matrix4x4::TRS(t->position(), t->rotation(), Vector3::Scale(t->lossyScale(), r->size)), r->DrawColor(),
                 (t->position() - eye).sqrMagnitude()};
         (it.color.a < 0.999f ? blended : opaque).push_back(it);
@@ -519,8 +531,14 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         glUniformMatrix4fv(uMVP, 1, GL_FALSE, mvp.m);
         glUniformMatrix4fv(uNormalMat, 1, GL_FALSE, normal.m);
         glUniform4f(uColor, it.color.r, it.color.g, it.color.b, it.color.a);
-        // The material's main texture, scaled and offset, times its colour.
-        if (const Material* m = it.material; m && m->mainTexture) {
+        // The material's main texture, scaled and offset, times its colour; a sprite its picture,
+        // unlit and seen from both sides.
+        if (it.isSprite) {
+            glUniform4f(uTexST, 1, 1, 0, 0);
+            glBindTexture(GL_TEXTURE_2D, it.sprite ? Picture(it.sprite) : white);
+            glUniform1i(uUnlit, 1);
+            glDisable(GL_CULL_FACE);
+        } else if (const Material* m = it.material; m && m->mainTexture) {
             glUniform4f(uTexST, m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y);
             glBindTexture(GL_TEXTURE_2D, Picture(m->mainTexture.Get()));
         } else {
@@ -534,6 +552,10 @@ void FrameRenderer::Impl::DrawScene(Engine& e, int w, int h) {
         glDrawArrays(GL_TRIANGLES, 0, mesh.count);
         ++stats.drawCalls;
         ++stats.sceneObjects;
+        if (it.isSprite) {
+            glUniform1i(uUnlit, sceneUnlit);
+            glEnable(GL_CULL_FACE);
+        }
     };
     for (const Item& it : opaque) draw(it);
 

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/math/Slerp.h"
 #include "gameplay/world/PathCreator.h"
 
 ENGINE_REGISTER_TYPE(MovingFollowPath, engine::Behaviour, "MovingFollowPath");
@@ -72,7 +71,7 @@ void MovingFollowPath::Update() {
     switch (_moveType) {
         case MoveType::MoveTowards: t->SetPosition(engine::Vector3::MoveTowards(here, target, step)); break;
         case MoveType::Lerp: t->SetPosition(engine::Vector3::Lerp(here, target, step)); break;
-        case MoveType::SLerp: t->SetPosition(engine::Slerp(here, target, step)); break;
+        case MoveType::SLerp: t->SetPosition(engine::Vector3::Slerp(here, target, step)); break;
     }
 
     const engine::Vector3 now = t->position();

@@ -94,6 +94,19 @@ TEST(Vector3, SmoothDampConvergesWithoutOvershoot) {
     EXPECT_EQ(v, Vector3::one());
 }
 
+TEST(Vector3, SlerpTurnsAlongTheArcBlendsTheLengthAndClampsT) {
+    Vector3 half = Vector3::Slerp({1, 0, 0}, {0, 3, 0}, 0.5f);
+    EXPECT_NEAR(half.magnitude(), 2.f, 1e-5f);
+    EXPECT_NEAR(half.x, half.y, 1e-5f);  // 45 degrees between them
+    EXPECT_NEAR(Vector3::Slerp({1, 0, 0}, {0, 3, 0}, 2.f).y, 3.f, 1e-5f);
+    EXPECT_NEAR(Vector3::Slerp({1, 0, 0}, {0, 3, 0}, -1.f).x, 1.f, 1e-5f);
+    Vector3 opposite = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
+    EXPECT_NEAR(opposite.magnitude(), 1.f, 1e-5f);
+    EXPECT_NEAR(opposite.x, 0.f, 1e-5f);
+    EXPECT_EQ(Vector3::Slerp({1, 0, 0}, {3, 0, 0}, 0.5f), (Vector3{2, 0, 0}));
+    EXPECT_EQ(Vector3::Slerp(Vector3::zero(), {0, 4, 0}, 0.25f), (Vector3{0, 1, 0}));
+}
+
 TEST(Vector2, ConvertsToAndFromVector3) {
     Vector3 v3 = Vector2(1.f, 2.f);
     EXPECT_EQ(v3, Vector3(1.f, 2.f, 0.f));

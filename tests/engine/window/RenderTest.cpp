@@ -33,6 +33,10 @@ const char* kScene = R"({ "objects": [
   { "name": "Red Box", "position": [0, 0.5, 0], "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },
   { "name": "Textured Quad", "position": [-2.5, 0.01, -2.5], "rotation": [90, 0, 0],
     "components": [ { "type": "MeshRenderer", "primitive": "Quad", "size": [1.2, 1.2, 1], "material": "@Materials/Checker" } ] },
+  { "name": "World Sprite", "position": [-2.6, 0.02, -0.6], "rotation": [90, 0, 0], "scale": [15, 15, 1],
+    "components": [ { "type": "SpriteRenderer", "sprite": "@Sprites/checker", "color": [1, 0.5, 1, 1] } ] },
+  { "name": "No Sprite", "position": [-2.5, 0.02, 1], "rotation": [90, 0, 0],
+    "components": [ { "type": "SpriteRenderer", "color": "#FF00FF" } ] },
   { "name": "Hidden Box", "layer": "Water", "position": [-2, 0.5, 0],
     "components": [ { "type": "MeshRenderer", "color": "#00FF00" } ] },
   { "name": "Sign", "position": [-0.9, 0.5, -3],
@@ -204,6 +208,17 @@ TEST_F(RenderTest, AMaterialsMainTextureIsDrawnWithItsOffset) {
     EXPECT_GT(nearHalf.g, 200);
     EXPECT_GT(nearHalf.b, 200) << "the cyan half, moved to the near side by the offset";
     EXPECT_LT(farHalf.r + farHalf.g + farHalf.b, 60) << "the black half";
+}
+
+// Flat on the floor: the picture's top half lies away from the camera, tinted, unlit.
+TEST_F(RenderTest, ASpriteRendererIsItsPictureTimesItsColourUnlitInTheScene) {
+    Px farHalf = AtWorld({-2.6f, 0.02f, -0.3f}), nearHalf = AtWorld({-2.6f, 0.02f, -0.9f});
+    EXPECT_LT(farHalf.r, 20);
+    EXPECT_NEAR(farHalf.g, 128, 4) << "cyan times the half-green colour, not lit";
+    EXPECT_GT(farHalf.b, 245);
+    EXPECT_LT(nearHalf.r + nearHalf.g + nearHalf.b, 30) << "the black half";
+    Px bare = AtWorld({-2.5f, 0.02f, 1});
+    EXPECT_NEAR(bare.r, bare.g, 3) << "a sprite renderer without a sprite draws nothing over the floor";
 }
 
 TEST_F(RenderTest, ALayerLeftOutOfTheCullingMaskIsNotDrawn) {

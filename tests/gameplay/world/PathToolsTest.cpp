@@ -3,7 +3,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Slerp.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SphereCollider.h"
@@ -47,17 +46,6 @@ protected:
         return seen;
     }
 };
-
-TEST(Vector3Slerp, TurnsAlongTheArcBlendsTheLengthAndClampsT) {
-    Vector3 half = Slerp({1, 0, 0}, {0, 3, 0}, 0.5f);
-    EXPECT_NEAR(half.magnitude(), 2.f, 1e-5f);
-    EXPECT_NEAR(half.x, half.y, 1e-5f);  // 45 degrees between them
-    EXPECT_NEAR(Slerp({1, 0, 0}, {0, 3, 0}, 2.f).y, 3.f, 1e-5f);
-    EXPECT_NEAR(Slerp({1, 0, 0}, {0, 3, 0}, -1.f).x, 1.f, 1e-5f);
-    Vector3 opposite = Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
-    EXPECT_NEAR(opposite.magnitude(), 1.f, 1e-5f);
-    EXPECT_NEAR(opposite.x, 0.f, 1e-5f);
-}
 
 TEST_F(PathTools, PathKeepsItsFirstOriginAndGivesWorldPoints) {
     auto* path = MakePath({5, 0, 0}, {{1, 0, 0}, {0, 2, 0}});

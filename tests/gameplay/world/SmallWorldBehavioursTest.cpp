@@ -1,9 +1,12 @@
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "gameplay/world/AutoRotate.h"
 #include "gameplay/world/BlinkAndDisappear.h"
 #include "gameplay/world/DestroyByTime.h"
+#include "gameplay/world/ShadowController.h"
 #include "gameplay/world/SpawnItem.h"
 #include "support/EngineFixture.h"
 
@@ -98,6 +101,43 @@ TEST_F(SmallWorldBehaviours, BlinkAndDisappearBlinksThenHides) {
     EXPECT_TRUE(go->activeSelf());
     Step(FramesFor(0.6f));  // each wait resumes in the update step after it ends
     EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(SmallWorldBehaviours, ShadowIsAChildCopyOfTheSpriteHeldAtItsOffset) {
+    auto* go = GameObject::Create("Poster");
+    go->SetLayer(3);
+    go->transform()->SetPosition({5, 1, 2});
+    auto* own = go->AddComponent<SpriteRenderer>();
+    own->sprite = Resources::Load<Sprite>("Sprites/HUD/star_exp");
+    ASSERT_TRUE(own->sprite);
+    auto* material = Resources::Load<Material>("Materials/Town_Concrete");
+    auto* sc = go->AddComponent<ShadowController>();
+    sc->offset = {0.1f, -0.1f, 0.05f};
+    sc->ShadowColor = Color{0, 0, 0, 0.4f};
+    sc->shadowMaterial = Ref<Material>(material);
+    Step();
+    GameObject* shadow = sc->shadow();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->transform()->parent(), go->transform());
+    EXPECT_EQ(shadow->layer(), 3);
+    EXPECT_EQ(shadow->transform()->position(), (Vector3{5.1f, 0.9f, 2.05f}));
+    auto* sr = shadow->GetComponent<SpriteRenderer>();
+    ASSERT_NE(sr, nullptr);
+    EXPECT_EQ(sr->sprite.Get(), own->sprite.Get());
+    EXPECT_EQ(sr->sharedMaterial(), material);
+    EXPECT_FLOAT_EQ(sr->color.a, 0.4f);
+    shadow->transform()->SetLocalPosition({3, 3, 3});
+    Step();
+    EXPECT_EQ(shadow->transform()->localPosition(), sc->offset) << "put back every frame";
+    EXPECT_EQ(log().CountAtLevel(LogLevel::Warning), 0);
+}
+
+TEST_F(SmallWorldBehaviours, ShadowOfAnObjectWithoutASpriteRendererIsEmptyAndSaysWhy) {
+    auto* sc = GameObject::Create("Bare")->AddComponent<ShadowController>();
+    Step();
+    ASSERT_NE(sc->shadow(), nullptr);
+    EXPECT_FALSE(sc->shadow()->GetComponent<SpriteRenderer>()->sprite);
+    EXPECT_EQ(log().Count("ShadowController on Bare: no SpriteRenderer to cast a shadow of"), 1);
 }
 
 }  // namespace
