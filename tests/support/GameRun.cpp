@@ -13,6 +13,14 @@ std::string GameRun::Summary() const {
     return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
 }
 
+std::string GameRun::Field(const std::string& key) const {
+    const std::string line = Summary() + " ";
+    const size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return line.substr(from, line.find(' ', from) - from);
+}
+
 std::filesystem::path GameBinary() { return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game"; }
 
 std::string Quote(const std::string& s) {

@@ -10,6 +10,8 @@ struct GameRun {
     std::string output;  // standard output and error together
     // The headless summary line, or empty.
     std::string Summary() const;
+    // One field of the summary line ("hints" of "... hints=line ..."), or empty when missing.
+    std::string Field(const std::string& key) const;
 };
 
 // The game executable, which sits beside the test binaries.
