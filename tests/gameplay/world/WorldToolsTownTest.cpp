@@ -87,7 +87,7 @@ TEST_F(WorldToolsTownTest, BreakingTheGuideLinesCrateBlinksTheDoneGroupThenHides
 }
 
 TEST_F(WorldToolsTownTest, ThePostersShadowIsItsCoinInTheShadowsColourJustBehindIt) {
-    ShadowController* poster = testing_support::FindNamed<ShadowController>("PawPoster");
+    ShadowController* poster = testing_support::FindNamed<ShadowController>("CoinPoster");
     ASSERT_NE(poster, nullptr);
     ASSERT_NE(poster->shadow(), nullptr);
     auto* sr = poster->shadow()->GetComponent<SpriteRenderer>();
@@ -96,7 +96,7 @@ TEST_F(WorldToolsTownTest, ThePostersShadowIsItsCoinInTheShadowsColourJustBehind
     EXPECT_EQ(sr->sprite->path(), "Sprites/HUD/coin");
     EXPECT_FLOAT_EQ(sr->color.a, 0.45f);
     EXPECT_EQ(poster->shadow()->transform()->localPosition(), poster->offset);
-    EXPECT_EQ(log().Count("ShadowController on PawPoster: no SpriteRenderer to cast a shadow of"), 0);
+    EXPECT_EQ(log().Count("ShadowController on CoinPoster: no SpriteRenderer to cast a shadow of"), 0);
 }
 
 }  // namespace
