@@ -148,6 +148,34 @@ TEST_F(OnScreenWidgetTest, AButtonPressesOnlyWhenTheRaycastFindsItTopmost) {
     }
 }
 
+// What the attack hint listens to: one event per press the button takes, none for a press
+// another canvas takes.
+TEST_F(OnScreenWidgetTest, EachPressTheButtonTakesRaisesOnePressTakenEvent) {
+    auto* fire = GameObject::Find("Fire")->GetComponent<OnScreenButton>();
+    int taken = 0;
+    fire->OnPressTaken.Add([&taken] { ++taken; });
+    Tap({1920.f - 160.f, 250.f});
+    Step(3);  // held
+    EXPECT_EQ(taken, 1);
+    Lift();
+    UITestDriver(eng()).Find("Popup")->SetActive(true);
+    Step();
+    Tap({1920.f - 160.f, 250.f});
+    Lift();
+    EXPECT_EQ(taken, 1) << "the popup took it";
+    UITestDriver(eng()).Find("Popup")->SetActive(false);
+    Step();
+    input().SetPointerPosition({1920.f - 160.f, 250.f});
+    input().SetMouseButton(0, true);
+    Step();
+    input().SetMouseButton(0, false);
+    Step();
+    EXPECT_EQ(taken, 2) << "a mouse press too";
+    Tap({400.f, 800.f});
+    Lift();
+    EXPECT_EQ(taken, 2) << "a press elsewhere";
+}
+
 TEST_F(OnScreenWidgetTest, AStickOnAScaledCanvasReadsTheSameAt1280x720AsAt1920x1080) {
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
