@@ -13,6 +13,9 @@
 #include "gameplay/world/BlinkAndDisappear.h"
 #include "gameplay/world/FaceCamera.h"
 #include "gameplay/world/ShadowController.h"
+#include "gameplay/world/SpawnItem.h"
+#include "gameplay/world/ThrowObject.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "support/TownFixture.h"
 
 using namespace engine;
@@ -97,6 +100,42 @@ TEST_F(WorldToolsTownTest, ThePostersShadowIsItsCoinInTheShadowsColourJustBehind
     EXPECT_FLOAT_EQ(sr->color.a, 0.45f);
     EXPECT_EQ(poster->shadow()->transform()->localPosition(), poster->offset);
     EXPECT_EQ(log().Count("ShadowController on CoinPoster: no SpriteRenderer to cast a shadow of"), 0);
+}
+
+// The crate spawner's copy stands 4 s into the run and again 4 s after it is gone.
+TEST_F(WorldToolsTownTest, TheCrateSpawnersCopyStandsAfter4sAndAgain4sAfterItIsGone) {
+    SpawnItem* spawner = testing_support::FindNamed<SpawnItem>("CrateSpawner");
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->currentItem(), nullptr);
+    StepSeconds(4.1f);
+    GameObject* first = spawner->currentItem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeInHierarchy()) << "a crate to see";
+    EXPECT_EQ(first->transform()->position(), spawner->transform()->position());
+    Object::Destroy(first);
+    StepSeconds(3.8f);
+    EXPECT_EQ(spawner->currentItem(), nullptr);
+    StepSeconds(0.4f);
+    ASSERT_NE(spawner->currentItem(), nullptr);
+    EXPECT_TRUE(spawner->currentItem()->activeInHierarchy());
+}
+
+// The launcher's end point lies to its left: the ball it fires flies left and up, in its plane.
+TEST_F(WorldToolsTownTest, TheLaunchersBallFliesLeftAndUpInItsPlane) {
+    ThrowObject* launcher = testing_support::FindNamed<ThrowObject>("Launcher");
+    ASSERT_NE(launcher, nullptr);
+    GameObject* ball = launcher->Fire();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->activeInHierarchy());
+    const Vector3 start = ball->transform()->position();
+    Step(6);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->velocity().x, -launcher->V * Mathf::Cos(45.f * Mathf::Deg2Rad), 0.05f) << "launched at V";
+    EXPECT_GT(body->velocity().y, 0.f);
+    EXPECT_LT(ball->transform()->position().x, start.x);
+    EXPECT_NEAR(ball->transform()->position().z, start.z, 1e-4f);
+    EXPECT_LT(launcher->Angle_Rad, 0.f);
 }
 
 }  // namespace
