@@ -1,6 +1,8 @@
 #include <cmath>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -85,15 +87,28 @@ TEST_F(PathTools, FollowerWithoutPathOrWithTooShortPathStaysPut) {
     EXPECT_EQ(log().Count("This component need path creator for follow!"), 4);  // start and each frame
 
     Object::DestroyImmediate(lone);
-    auto* path = MakePath({0, 0, 0}, {{2, 0, 0}});
-    auto* go = GameObject::Create("Bird");
-    auto* f = go->AddComponent<MovingFollowPath>();
-    f->_path = Ref<PathCreator>(path);
-    f->_isMoveBackWard = true;
-    Step(5);
-    EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
-    EXPECT_EQ(f->_currentIndex, 0);
-    EXPECT_EQ(log().Count("MovingFollowPath on Bird: its path has 1 point(s), too few to go back and forth"), 1);
+    const struct {
+        const char* name;
+        std::vector<Vector3> points;
+        bool backAndForth;
+        const char* logged;
+    } cases[] = {
+        {"Bird", {{2, 0, 0}}, true, "MovingFollowPath on Bird: its path has 1 point(s), too few to go back and forth"},
+        {"Owl", {}, false, "MovingFollowPath on Owl: its path has 0 point(s), too few to follow"},
+        {"Crow", {}, true, "MovingFollowPath on Crow: its path has 0 point(s), too few to go back and forth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* path = MakePath({0, 0, 0}, c.points);
+        auto* go = GameObject::Create(c.name);
+        auto* f = go->AddComponent<MovingFollowPath>();
+        f->_path = Ref<PathCreator>(path);
+        f->_isMoveBackWard = c.backAndForth;
+        Step(5);
+        EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
+        EXPECT_EQ(f->_currentIndex, 0);
+        EXPECT_EQ(log().Count(c.logged), 1);
+    }
 }
 
 TEST_F(PathTools, FollowerFindsItsPathInItsParentsWhenAsked) {
@@ -137,17 +152,31 @@ TEST_F(PathTools, CalVGivesTheSameSpeedForMirroredThrows) {
 }
 
 TEST_F(PathTools, CalVWithNoFiniteSpeedFiresNothing) {
+    const struct {
+        const char* why;
+        Vector3 end;
+    } cases[] = {
+        {"at 45 degrees the end lies on the launch line: no arc", {10, 10, 0}},
+        {"the end on the start: a zero denominator", {0, 0, 0}},
+    };
     auto* go = GameObject::Create("Launcher");
     auto* start = GameObject::Create("Start");
     auto* end = GameObject::Create("End");
-    end->transform()->SetPosition({10, 10, 0});  // at 45 degrees the line itself: no arc
     auto* t = go->AddComponent<ThrowObject>();
     t->StartPoint = Ref<Transform>(start->transform());
     t->EndPoint = Ref<Transform>(end->transform());
     t->Bullet = Ref<GameObject>(GameObject::Create("Ball"));
-    EXPECT_FALSE(t->CalV());
-    EXPECT_EQ(t->Fire(), nullptr);
-    EXPECT_TRUE(log().ContainsSubstring("no throw at 45 degrees reaches the end point"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        end->transform()->SetPosition(c.end);
+        EXPECT_FALSE(t->CalV());
+        EXPECT_EQ(t->Fire(), nullptr);
+        // Once for the check and once for the fire.
+        EXPECT_EQ(log().Count(fmt::format("ThrowObject on Launcher: no throw at 45 degrees reaches the end point (dx {}, dy {})",
+                                          c.end.x, c.end.y)),
+                  2);
+        EXPECT_EQ(GameObject::Find("Ball(Clone)"), nullptr) << "no ball made";
+    }
 }
 
 TEST_F(PathTools, LeftwardFireFliesLeftAndUpAtTheComputedSpeed) {
