@@ -1,0 +1,165 @@
+// Workload: the town in one engine, as the headless game runs it. First the first playthrough
+// (tests/gameplay/playthrough/first_playthrough.json) from the splash scene on fresh data, which
+// gives the wall time from the start to the first GamePlay frame in the town; then the town on
+// stored progress of level 10 for 60 s of 1/60 s frames: its ten wandering cats, its ten cars
+// and every hunter its rows bring at that level. Each frame of the level-10 part is timed and
+// split into physics (the simulation's steps), navigation (the crowds' step) and logic (all the
+// rest: updates, contacts, routines, tweens, animators, cameras).
+// Counters: mean and 99th percentile (ms) of the frame and of each part, the time to the first
+// GamePlay frame (ms), the process's peak resident memory (MiB), and the cats, cars and level
+// seen, which show that the level-10 town was what ran.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/PrefsStore.h"
+#include "foundation/data/UserData.h"
+#include "foundation/state/GameManager.h"
+#include "gameplay/bots/CatBot.h"
+#include "gameplay/traffic/TrafficCar.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kStartFrames = 46 * 60;
+constexpr int kTownFrames = 60 * 60;
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+double PeakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // KiB on Linux
+}
+
+std::filesystem::path Script() {
+    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/first_playthrough.json";
+}
+
+// Times the physics and navigation phases of every frame. The start marks go in before the
+// modules add their own hooks, the end marks after them.
+struct PhaseClock {
+    explicit PhaseClock(engine::Engine& eng) {
+        eng.AddPhaseHook(engine::FramePhase::Physics, [this] { physicsFrom = Clock::now(); });
+        eng.AddPhaseHook(engine::FramePhase::Navigation, [this] { navFrom = Clock::now(); });
+        eng.Module<engine::PhysicsWorld>();
+        eng.Module<engine::NavMeshSystem>();
+        eng.AddPhaseHook(engine::FramePhase::Physics, [this] { physics += Millis(Clock::now() - physicsFrom); });
+        eng.AddPhaseHook(engine::FramePhase::Navigation, [this] { navigation += Millis(Clock::now() - navFrom); });
+    }
+    Clock::time_point physicsFrom, navFrom;
+    double physics = 0.0, navigation = 0.0;
+};
+
+void Settle(engine::Engine& eng) {
+    eng.clock().SetUtc(1767225600);
+    engine::Prefs::Store();
+    engine::DeviceInfo::Current().SetSystemMemorySize(4096);
+}
+
+void BM_Town(benchmark::State& state) {
+    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    std::vector<double> frames, logic, physics, navigation;
+    double firstGamePlay = 0.0;
+    int runs = 0, level = 0, cats = 0, cars = 0;
+    for (auto _ : state) {
+        const auto dataDir = std::filesystem::temp_directory_path() / ("bench_town_" + std::to_string(runs));
+        std::filesystem::remove_all(dataDir);
+        engine::EngineSettings settings;
+        settings.dataFolder = dataDir;
+        const auto start = Clock::now();
+        {
+            engine::Engine eng(settings);
+            Settle(eng);
+            std::string error;
+            if (!eng.Module<engine::ScriptedInput>().LoadFile(Script(), error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            engine::SceneManager::LoadScene("SplashScene");
+            for (int i = 0; i < kStartFrames; ++i) {
+                eng.Step(kFrame);
+                engine::Scene* active = engine::SceneManager::GetActiveScene();
+                GameManager* gm = GameManager::TryGetInstance();
+                if (active && active->name() == "BaseScene" && gm && gm->IsState(GameState::GamePlay)) {
+                    firstGamePlay += Millis(Clock::now() - start);
+                    break;
+                }
+            }
+        }
+        std::filesystem::remove_all(dataDir);
+        {
+            engine::PrefsStore store(dataDir);
+            store.SetInt("Level", 10);
+            store.SetInt("XP", 0);
+        }
+        {
+            engine::Engine eng(settings);
+            Settle(eng);
+            PhaseClock phases(eng);
+            engine::SceneManager::LoadScene("BaseScene");
+            eng.Step(kFrame);
+            for (int i = 0; i < kTownFrames; ++i) {
+                const double p0 = phases.physics, n0 = phases.navigation;
+                const auto t0 = Clock::now();
+                eng.Step(kFrame);
+                const double total = Millis(Clock::now() - t0);
+                frames.push_back(total);
+                physics.push_back(phases.physics - p0);
+                navigation.push_back(phases.navigation - n0);
+                logic.push_back(total - physics.back() - navigation.back());
+            }
+            if (UserData* data = UserData::Ins()) level = data->level;
+            cats = static_cast<int>(engine::FindObjectsOfType<CatBot>(false).size());
+            cars = static_cast<int>(engine::FindObjectsOfType<TrafficCar>(false).size());
+        }
+        std::filesystem::remove_all(dataDir);
+        ++runs;
+    }
+    state.counters["frame_mean_ms"] = Mean(frames);
+    state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
+    state.counters["logic_mean_ms"] = Mean(logic);
+    state.counters["logic_p99_ms"] = Percentile(logic, 0.99);
+    state.counters["physics_mean_ms"] = Mean(physics);
+    state.counters["physics_p99_ms"] = Percentile(physics, 0.99);
+    state.counters["nav_mean_ms"] = Mean(navigation);
+    state.counters["nav_p99_ms"] = Percentile(navigation, 0.99);
+    state.counters["first_gameplay_ms"] = runs ? firstGamePlay / runs : 0.0;
+    state.counters["peak_rss_mib"] = PeakMiB();
+    state.counters["level"] = level;
+    state.counters["cats"] = cats;
+    state.counters["cars"] = cars;
+}
+BENCHMARK(BM_Town)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
