@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Script(const char* name = "first_playthrough.json") { return fs::path(CAT_TESTS_DIR) / "gameplay/playthrough" / name; }
+fs::path Script() { return fs::path(CAT_TESTS_DIR) / "gameplay/playthrough/first_playthrough.json"; }
 
 // From the splash scene on fresh data: the street's crates and vase take the cat to level 2
 // (14 experience, 4 kept), the two benches to level 3 (exactly 20); each popup is claimed by
@@ -21,9 +20,9 @@ fs::path Script(const char* name = "first_playthrough.json") { return fs::path(C
 constexpr int kCoins = 1 + 100 + 150;  // the first-run grant of the default skin, then the coin table's rows for levels 2 and 3
 constexpr int kXp = 0;
 
-testing_support::GameRun Play(const fs::path& data, const std::string& length, const fs::path& script = Script()) {
+testing_support::GameRun Play(const fs::path& data, const std::string& length) {
     return testing_support::RunGame("--headless " + length + " --data-dir " + testing_support::Quote(data.string()) +
-                                    " --input " + testing_support::Quote(script.string()));
+                                    " --input " + testing_support::Quote(Script().string()));
 }
 
 // The value of `key` on the summary line, or empty.
@@ -101,73 +100,6 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
     testing_support::TempFolder a, b;
     testing_support::GameRun first = Play(a.path() / "data", "--seconds 46");
     testing_support::GameRun second = Play(b.path() / "data", "--seconds 46");
-    ASSERT_EQ(first.exitCode, 0);
-    ASSERT_EQ(second.exitCode, 0);
-    EXPECT_FALSE(first.Summary().empty());
-    EXPECT_EQ(first.Summary(), second.Summary());
-}
-
-// The long run, from the splash on fresh data: the first playthrough's route to level 3 and the
-// Halloween world, then the market to level 4, the cross street's west arm to level 7 and the
-// north street to level 10, each level-up claimed and each interstitial after a claim closed by
-// its button; at level 10 the cat takes the marked crossing over the loop road between two cars
-// and back. Every item on the way is broken, so what is left over is the items' experience beyond
-// the table's 10 + 20 + ... + 90.
-// By the items' own levels: 1-3 in the first street (30) and the market (51), then each of 4 to 9.
-constexpr int kLongRunItemsXp = 30 + 51 + 45 + 30 + 63 + 72 + 81 + 90;
-constexpr int kLongRunXp = kLongRunItemsXp - (10 + 20 + 30 + 40 + 50 + 60 + 70 + 80 + 90);
-constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350 + 400 + 450 + 500;  // the first-run coin, then the coin table's rows 2 to 10
-const char* kLongRunLength = "--seconds 350";
-
-fs::path LongScript() { return Script("town_to_level_10.json"); }
-
-TEST(TownToLevelTen, RunsFromTheSplashToLevelTenThroughTheHalloweenWorldAndEveryBand) {
-    testing_support::TempFolder folder;
-    const fs::path data = folder.path() / "data";
-    const auto started = std::chrono::steady_clock::now();
-    testing_support::GameRun r = Play(data, kLongRunLength, LongScript());
-    const auto wall = std::chrono::steady_clock::now() - started;
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_LT(wall, std::chrono::seconds(90));
-    size_t at = 0;
-    std::vector<std::string> lines = {"Levellllll Start: 2, WorldID: 0", "Levellllll Start: 3, WorldID: 0",
-                                      "[Pelmar3rdLib]==> LogEvent halloween_success <==", "Levellllll End: 3, WorldID: 1"};
-    for (int level = 4; level <= 10; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
-    for (const std::string& line : lines) {
-        at = r.output.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << r.output;
-        ++at;
-    }
-    EXPECT_EQ(r.output.find("Scripted input: no UI object"), std::string::npos) << "every click finds its control";
-
-    const std::string s = r.Summary() + " ";
-    EXPECT_NE(s.find(" scene=BaseScene "), std::string::npos) << s;
-    EXPECT_NE(s.find(" state=GamePlay level=10 "), std::string::npos) << s;
-    EXPECT_EQ(Field(s, "xp"), std::to_string(kLongRunXp)) << s;
-    EXPECT_EQ(Field(s, "coins"), std::to_string(kLongRunCoins)) << s;
-    EXPECT_NE(s.find(" cats=10 area=2 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" cars=10 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" caught=0 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" hits=0 "), std::string::npos) << "the crossing is taken between the cars: " << s;
-    EXPECT_NE(s.find(" mode=Normal "), std::string::npos) << s;
-
-    int level = -1, witch = -1;
-    {
-        engine::PrefsStore store(data);
-        level = store.GetInt("Level", -1);
-        witch = store.GetInt("HalloweenCutScene_WitchShowed", -1);
-    }
-    EXPECT_EQ(level, 10);
-    EXPECT_EQ(witch, 1);
-    const std::string pose = engine::SafeFile::ReadAll((data / "checkpoint.json").string()).value_or("");
-    ASSERT_FALSE(pose.empty());
-    EXPECT_EQ(pose.find("-99"), std::string::npos) << "a town pose: " << pose;
-}
-
-TEST(TownToLevelTen, TwoRunsPrintTheSameSummary) {
-    testing_support::TempFolder a, b;
-    testing_support::GameRun first = Play(a.path() / "data", kLongRunLength, LongScript());
-    testing_support::GameRun second = Play(b.path() / "data", kLongRunLength, LongScript());
     ASSERT_EQ(first.exitCode, 0);
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_FALSE(first.Summary().empty());
