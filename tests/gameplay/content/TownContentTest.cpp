@@ -76,6 +76,76 @@ std::string Join(const std::vector<std::string>& names) {
     return out;
 }
 
+// The component and asset type names a content file names, following every template and
+// resource it refers to (each read once).
+class ContentWalk {
+public:
+    void File(const fs::path& file, const std::string& what) {
+        std::ifstream in(file);
+        json doc = in ? json::parse(in, nullptr, false) : json(json::value_t::discarded);
+        if (doc.is_discarded()) {
+            unreadable.push_back(what);
+            return;
+        }
+        Node(doc);
+    }
+    void Resource(const std::string& path) {
+        if (!seen_.insert(path).second) return;
+        const fs::path file = ContentRoot() / "resources" / (path + ".json");
+        if (fs::exists(file)) File(file, path);
+    }
+    std::set<std::string> types;
+    std::vector<std::string> unreadable;
+
+private:
+    void Node(const json& n) {
+        if (n.is_object()) {
+            if (auto t = n.find("type"); t != n.end() && t->is_string()) types.insert(t->get<std::string>());
+            if (auto t = n.find("template"); t != n.end() && t->is_string()) Resource(t->get<std::string>());
+            for (const auto& [key, value] : n.items()) Node(value);
+        } else if (n.is_array()) {
+            for (const auto& v : n) Node(v);
+        } else if (n.is_string()) {
+            const std::string& s = n.get_ref<const std::string&>();
+            if (s.size() > 1 && s[0] == '@') Resource(s.substr(1));
+        }
+    }
+    std::set<std::string> seen_;
+};
+
+// What the two worlds hold: both scenes, and the screens the scene's UIManager opens by type
+// from "UI/".
+ContentWalk WalkTheWorlds() {
+    ContentWalk walk;
+    walk.File(ContentRoot() / "scenes/BaseScene.json", "scenes/BaseScene");
+    walk.File(ContentRoot() / "scenes/Env_Halloween.json", "scenes/Env_Halloween");
+    for (const auto& e : fs::directory_iterator(ContentRoot() / "resources/UI"))
+        if (e.path().extension() == ".json") walk.Resource("UI/" + e.path().stem().string());
+    return walk;
+}
+
+TEST(TownContent, EveryComponentTypeTheGameplayLayerRegistersStandsInAWorld) {
+    const ContentWalk walk = WalkTheWorlds();
+    EXPECT_TRUE(walk.unreadable.empty()) << "unreadable: " << Join(walk.unreadable);
+    std::vector<const TypeInfo*> present;
+    for (const std::string& name : walk.types)
+        if (const TypeInfo* info = TypeRegistry::Find(name)) present.push_back(info);
+
+    const std::set<std::string> registered =
+        Matches(SourceRoot() / "gameplay", std::regex(R"re(ENGINE_REGISTER_TYPE(?:_ORDER)?\([^,]+,[^,]+,\s*"([^"]+)")re"));
+    ASSERT_GT(registered.size(), 50u) << "the sources were not found under " << SourceRoot();
+    const TypeInfo& component = TypeRegistry::Of<Component>();
+    std::vector<std::string> missing;
+    for (const std::string& name : registered) {
+        const TypeInfo* info = TypeRegistry::Find(name);
+        ASSERT_TRUE(info) << name << " is registered in the sources but not in the test binary";
+        if (!info->IsA(component)) continue;
+        const bool stands = std::any_of(present.begin(), present.end(), [&](const TypeInfo* p) { return p->IsA(*info); });
+        if (!stands) missing.push_back(name);
+    }
+    EXPECT_TRUE(missing.empty()) << "component types in no world nor any template they use: " << Join(missing);
+}
+
 // Every sound clip a bot, a car or a chest plays is configured and has its file.
 TEST(TownContent, EverySoundTheBotsCarsAndChestsPlayHasItsClip) {
     std::set<std::string> played;

@@ -50,7 +50,8 @@ TEST(ZoneRun, TheGuardDogIsIntroducedAtLevelTwoAndThenWaitsAtEveryStart) {
     EXPECT_TRUE(Has(s, "state=GamePlay")) << s;
     EXPECT_TRUE(Has(s, "level=2")) << s;
     EXPECT_TRUE(Has(s, "bots=1:0")) << s;
-    EXPECT_TRUE(Has(s, "zones=1:1:0")) << "the level-2 zone full, the level-3 one empty: " << s;
+    // The level-3 zone and the later ones (the fourth from level 7, the house from 8) are empty.
+    EXPECT_TRUE(Has(s, "zones=3:1:0")) << "the level-2 zone full, the level-3 one empty: " << s;
     EXPECT_TRUE(Has(s, "display=on")) << s;
     EXPECT_EQ(Stored(data2, "Bot_GuardDog"), 1);
 
@@ -93,7 +94,7 @@ TEST(ZoneRun, AZoneDestroyedInAnEarlierRunStartsDestroyed) {
     const fs::path data = folder.path() / "data";
     testing_support::SeedInts(data, {{"Level", 2}, {"XP", 0}, {"Zone_2_Destroyed", 1}});
     const std::string s = PlayTown(data, "--seconds 1").Summary();
-    EXPECT_TRUE(Has(s, "zones=1:0:1")) << s;
+    EXPECT_TRUE(Has(s, "zones=3:0:1")) << "the level-2 zone wrecked, the later three empty: " << s;
     EXPECT_TRUE(Has(s, "state=GamePlay")) << s;
 }
 
