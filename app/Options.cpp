@@ -67,6 +67,7 @@ const char* UsageText() {
            "  --input FILE        scripted input: a JSON file of timed device events\n"
            "  --log-level LEVEL   info, warning, error or off\n"
            "  --offline           the device starts with no internet (a scripted \"network\" event changes it)\n"
+           "  --development       run as a development build: the debug panel shows\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  where the wall clock starts (local offset 0); default 2026-01-01T00:00:00\n"
            "  --bake-navmesh      bake the navigation mesh file of every surface in the content and exit\n"
            "  --check             with --bake-navmesh: write nothing; exit 1 naming each mesh file that is\n"
@@ -95,6 +96,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.check = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--development") {
+            o.development = true;
         } else if (a == "--clock") {
             int64_t start = 0;
             if (!value(v)) return std::nullopt;

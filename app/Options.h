@@ -32,6 +32,7 @@ struct Options {
     bool bakeNavMesh = false;  // tooling: bake every surface's mesh file and exit
     bool check = false;        // with bakeNavMesh: only report stale or missing files
     bool offline = false;      // the device starts with no internet
+    bool development = false;  // a development build for this run (the debug panel shows)
     std::optional<int64_t> clockStart;  // --clock: Unix seconds the wall clock starts at (local offset 0)
 };
 

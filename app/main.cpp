@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
         eng.clock().SetUtc(*opts->clockStart);
     }
     if (opts->offline) eng.input().SetInternetReachability(engine::NetworkReachability::NotReachable);
+    if (opts->development) engine::Application::SetDebugBuild(true);
     if (headless && !opts->screenshot.empty()) engine::Log::Warning("--screenshot needs a window; none is taken headless");
     if (opts->bakeNavMesh) return engine::NavMeshBakeTool::Main(opts->check);
     engine::Prefs::Store();  // open (or repair) the saved progress before any scene runs

@@ -511,6 +511,21 @@ int Application::targetFrameRate() { return Engine::Current().timeState().target
 void Application::SetTargetFrameRate(int fps) { Engine::Current().timeState().targetFrameRate = fps; }
 const char* Application::version() { return CAT_APP_VERSION; }
 bool Application::isFocused() { return Engine::Current().applicationFocused(); }
+
+namespace {
+// Per engine, so a test's setting ends with its engine.
+struct DevelopmentBuildFlag : EngineModule {
+    explicit DevelopmentBuildFlag(Engine&) {}
+#ifdef CAT_DEVELOPMENT_BUILD
+    bool on = true;
+#else
+    bool on = false;
+#endif
+};
+}  // namespace
+
+bool Application::isDebugBuild() { return Engine::Current().Module<DevelopmentBuildFlag>().on; }
+void Application::SetDebugBuild(bool on) { Engine::Current().Module<DevelopmentBuildFlag>().on = on; }
 std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit(int code) { Engine::Current().RequestQuit(code); }
 NetworkReachability Application::internetReachability() { return Engine::Current().input().internetReachability(); }

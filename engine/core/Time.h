@@ -51,6 +51,10 @@ public:
     static void SetTargetFrameRate(int fps);
     static const char* version();
     static bool isFocused();
+    // True in a development build: built with CAT_DEVELOPMENT_BUILD, or turned on for one run
+    // (the game's --development option, tests).
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool on);
     // The app's persistent data folder (the engine's data folder).
     static std::string persistentDataPath();
     static void Quit(int exitCode = 0);

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UITestDriver.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
         {"touchBegin", static_cast<int>(Type::TouchBegin)}, {"touchMove", static_cast<int>(Type::TouchMove)},
         {"touchEnd", static_cast<int>(Type::TouchEnd)},   {"touchCancel", static_cast<int>(Type::TouchCancel)},
         {"click", static_cast<int>(Type::Click)},         {"network", static_cast<int>(Type::Network)},
+        {"text", static_cast<int>(Type::Text)},
     };
     std::vector<Event> events;
     const json& list = doc["events"];
@@ -188,6 +190,13 @@ bool ScriptedInput::LoadText(std::string_view text, std::string_view source, std
                     return fail("needs the \"path\" of a UI object");
                 e.path = j["path"].get<std::string>();
                 break;
+            case Type::Text:
+                if (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())
+                    return fail("needs the \"path\" of an input field");
+                if (!j.contains("text") || !j["text"].is_string()) return fail("needs the \"text\" to type");
+                e.path = j["path"].get<std::string>();
+                e.text = j["text"].get<std::string>();
+                break;
             case Type::Network:
                 if (!j.contains("reachable") || !j["reachable"].is_boolean()) return fail("needs \"reachable\": true or false");
                 e.reachable = j["reachable"].get<bool>();
@@ -252,6 +261,7 @@ void ScriptedInput::Fire(const Event& e) {
         case Type::TouchEnd:
         case Type::TouchCancel: d.EndTouch(e.finger, e.type == Type::TouchCancel); break;
         case Type::Click: Click(e.path); break;
+        case Type::Text: TypeText(e.path, e.text); break;
         case Type::Network:
             d.SetInternetReachability(e.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                   : NetworkReachability::NotReachable);
@@ -272,6 +282,21 @@ void ScriptedInput::Click(const std::string& path) {
     d.SetPointerPosition(ui.CenterOf(go));
     d.SetMouseButton(0, true);
     if (auto button = InputControlPath::Parse("<Mouse>/leftButton")) releaseNext_.push_back(*button);
+}
+
+void ScriptedInput::TypeText(const std::string& path, const std::string& text) {
+    UITestDriver ui(engine_);
+    GameObject* go = ui.Find(path);
+    InputField* field = go ? go->GetComponent<InputField>() : nullptr;
+    if (!field) {
+        Log::Warning("Scripted input: no input field at '{}' to type into", path);
+        return;
+    }
+    if (!go->activeInHierarchy()) {
+        Log::Warning("Scripted input: the input field at '{}' is not shown", path);
+        return;
+    }
+    field->Type(text);
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ namespace engine {
 //     {"time": 2.0, "type": "touchBegin", "finger": 0, "position": [100, 200]},    also "touchMove"
 //     {"time": 2.5, "type": "touchEnd", "finger": 0},                               also "touchCancel"
 //     {"time": 3.0, "type": "click", "path": "Canvas/Controls/FireButton"},
+//     {"time": 3.5, "type": "text", "path": "Canvas/Panel/LevelField", "text": "12"},  one edit per character
 //     {"time": 4.0, "type": "network", "reachable": true}]}              the device's reachability
 //
 // "time" counts unscaled seconds and "frame" frames (0 is the first) from the moment the script
@@ -43,7 +44,7 @@ public:
     bool finished() const;
 
 private:
-    enum class Type { Press, Release, Tap, Value, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Click, Network };
+    enum class Type { Press, Release, Tap, Value, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, Click, Text, Network };
     struct Event {
         double time = -1.0;
         int64_t frame = -1;
@@ -54,12 +55,14 @@ private:
         int button = 0;
         int finger = 0;
         std::string path;
+        std::string text;
         bool reachable = true;
         bool fired = false;
     };
     void Tick();
     void Fire(const Event& e);
     void Click(const std::string& path);
+    void TypeText(const std::string& path, const std::string& text);
 
     Engine& engine_;
     int hook_ = 0;
