@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/hub/GM.h"
 #include "foundation/hub/GM_Action.h"
@@ -30,6 +31,17 @@ GM_UI* Popups() {
     if (!ui) engine::Log::Error("UI_Halloween_Gameplay: no GM_UI on the hub");
     return ui;
 }
+
+// The display's count on the headless summary line ("halloween=2/3"), "none" without one.
+const bool kSummaryField = [] {
+    engine::RunSummary::AddField("halloween", [] {
+        GM* gm = Hub();
+        GM_UI* ui = gm ? gm->ui.Get() : nullptr;
+        UI_Halloween_Gameplay* display = ui ? ui->GetUI<UI_Halloween_Gameplay>() : nullptr;
+        return display ? fmt::format("{0}/{1}", display->_iPointCurrent, display->_iPointRequire) : std::string("none");
+    });
+    return true;
+}();
 
 bool InHalloween() {
     GM* gm = Hub();

@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Vector3.h"
@@ -31,6 +32,24 @@ void Show(const engine::Ref<C>& c, bool on) {
 void ScaleTo(const engine::Ref<engine::GameObject>& go, float s) {
     if (engine::GameObject* g = go.Get()) g->transform()->SetLocalScale(engine::Vector3{s, s, s});
 }
+
+bool Shown(const engine::Ref<engine::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
+
+// The reward popup's step on the headless summary line: "none" (hidden), "chest", "open" (the
+// chest's "Open" has played), then "item" or "fish" once that claim button shows.
+const bool kSummaryField = [] {
+    engine::RunSummary::AddField("reward", [] {
+        GM* gm = GM::TryGetInstance();
+        GM_UI* ui = gm ? gm->ui.Get() : nullptr;
+        UI_Halloween_RewardPopup* popup = ui ? ui->GetUI<UI_Halloween_RewardPopup>() : nullptr;
+        if (!popup || !popup->gameObject()->activeInHierarchy()) return std::string("none");
+        if (Shown(popup->_btnClaimItem)) return std::string("item");
+        if (Shown(popup->_btnClaimFish)) return std::string("fish");
+        engine::SkeletonAnimation* anim = popup->_animCat.Get();
+        return std::string(anim && anim->CurrentAnimation(0) == "Open" ? "open" : "chest");
+    });
+    return true;
+}();
 
 void ClosePopup() {
     GM* gm = GM::TryGetInstance();
