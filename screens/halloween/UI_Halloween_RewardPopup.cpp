@@ -82,6 +82,8 @@ void UI_Halloween_RewardPopup::OnActivated() {
     ScaleTo(_objChestGroup, 1.f);
     ScaleTo(_objRewardGroup, 0.f);
     Show(_btnClaimItem, false);
+    // The chest shows closed again at each showing.
+    if (engine::SkeletonAnimation* anim = _animCat.Get()) anim->ClearTracks();
     if (engine::Image* glow = _imgGlow.Get()) {
         glow->gameObject()->SetActive(true);
         glow->color = _colorNormal;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -76,6 +77,8 @@ TEST_F(ScriptedInputTest, BrokenFilesAreRefusedNamingTheFileAndTheFault) {
         {R"({"events": [{"time": 0, "type": "touchBegin", "finger": 0}]})", "needs a \"position\""},
         {R"({"events": [{"time": 0, "type": "click"}]})", "needs the \"path\""},
         {R"({"events": [{"time": 0, "type": "network"}]})", "needs \"reachable\""},
+        {R"({"events": [{"time": 0, "type": "text", "text": "12"}]})", "needs the \"path\" of an input field"},
+        {R"({"events": [{"time": 0, "type": "text", "path": "UI/Level", "text": 12}]})", "needs the \"text\""},
         {R"({"events": [{"time": 0, "type": "network", "reachable": 1}]})", "needs \"reachable\""},
     };
     for (auto& r : rows) {
@@ -118,6 +121,29 @@ TEST_F(ScriptedInputTest, ClicksAUiObjectByItsPath) {
     EXPECT_EQ(clicks, 1);
     Step(3);
     EXPECT_TRUE(log().ContainsSubstring("Scripted input: no UI object at 'UI/Nowhere' to click"));
+}
+
+TEST_F(ScriptedInputTest, TypesIntoAnInputFieldOneEditPerCharacter) {
+    GameObject* ui = LoadOne(R"({"objects": [
+      {"name": "UI", "components": [{"type": "RectTransform"}, {"type": "CanvasScaler"}, {"type": "Canvas"}],
+       "children": [{"name": "Level", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]},
+                                                     {"type": "Image"}, {"type": "InputField"}]},
+                    {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}, {"type": "InputField"}]}]}]})");
+    ASSERT_NE(ui, nullptr);
+    auto* field = ui->transform()->Find("Level")->gameObject()->GetComponent<InputField>();
+    ASSERT_NE(field, nullptr);
+    std::vector<std::string> edits;
+    field->onValueChanged.AddListener([&](std::string t) { edits.push_back(t); });
+    Load(R"({"events": [{"frame": 0, "type": "text", "path": "UI/Level", "text": "12"},
+                        {"frame": 2, "type": "text", "path": "UI/Nowhere", "text": "3"},
+                        {"frame": 2, "type": "text", "path": "UI", "text": "3"}]})");
+    Step();
+    EXPECT_EQ(edits, (std::vector<std::string>{"1", "12"}));
+    EXPECT_EQ(field->text(), "12");
+    Step(3);
+    EXPECT_EQ(edits.size(), 2u);
+    EXPECT_TRUE(log().ContainsSubstring("Scripted input: no input field at 'UI/Nowhere' to type into"));
+    EXPECT_TRUE(log().ContainsSubstring("Scripted input: no input field at 'UI' to type into"));
 }
 
 TEST_F(ScriptedInputTest, LoadsFromAFile) {
