@@ -14,8 +14,8 @@ using testing_support::GameRun;
 namespace {
 
 // From fresh data: the script opens the debug panel, raises the level by its button and
-// claims the level-up popup, types 5 into the level entry and claims again, then teleports
-// the cat to (10, 0, 20).
+// claims the level-up popup, types 5 into the level entry and, past the second area's
+// introduction, claims again, then teleports the cat to (10, 0, 20).
 struct PanelRun {
     GameRun run;
     int level = -1;
@@ -27,7 +27,7 @@ PanelRun Play(bool development) {
     const fs::path tests(CAT_TESTS_DIR);
     PanelRun r;
     r.run = testing_support::RunGame(
-        "--headless --frames 1500" + std::string(development ? " --development" : "") + " --data-dir " +
+        "--headless --frames 1700" + std::string(development ? " --development" : "") + " --data-dir " +
         testing_support::Quote(data.string()) + " --input " +
         testing_support::Quote((tests / "screens/tools/debug_panel.json").string()) + " --remote-config " +
         testing_support::Quote((tests / "screens/data/remote-quiet.json").string()));
