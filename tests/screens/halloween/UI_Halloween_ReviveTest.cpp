@@ -28,7 +28,9 @@ TEST_F(ReviveOfferTest, TheCountdownShowsWholeSecondsAndItsEndSendsTheCatHome) {
     StepSeconds(0.5f);
     for (int left = 9; left >= 0; --left) {
         EXPECT_EQ(Countdown(), std::to_string(left));
-        if (left == 5) EXPECT_NEAR(revive_->_imgCircleProgressOut->fillAmount(), 0.55f, 0.02f) << "4.5 s of 10";
+        if (left == 5) {
+            EXPECT_NEAR(revive_->_imgCircleProgressOut->fillAmount(), 0.55f, 0.02f) << "4.5 s of 10";
+        }
         if (left > 0) StepSeconds(1.f);
     }
     EXPECT_TRUE(Shown(revive_)) << "half a second is left";

@@ -113,9 +113,9 @@ TEST_F(ToolsTest, TheTeleportTakesThreeWholeNumbersAndTheReviveGoesToTheCheckpoi
     const Case cases[] = {
         {"10", "0", "20", true, 10.f, 20.f},
         {"-3", " 1", "+5", true, -3.f, 5.f},
-        {"1.5", "0", "2", false},
-        {"4", "", "4", false},
-        {"x", "0", "0", false},
+        {"1.5", "0", "2", false, 0.f, 0.f},
+        {"4", "", "4", false, 0.f, 0.f},
+        {"x", "0", "0", false, 0.f, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + "," + c.y + "," + c.z);
