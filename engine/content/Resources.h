@@ -45,6 +45,9 @@ public:
 // when drawn. A missing or other kind of file leaves a name with size 0 x 0.
 class Texture : public Asset {
 public:
+    Texture() = default;
+    // A picture made in code, of a size and with no file.
+    Texture(std::string name, int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
     // Reads the PNG header; a broken one is logged with the file's name and leaves 0 x 0.

@@ -17,6 +17,8 @@ uint32_t BigEndian(const unsigned char* p) {
 
 }  // namespace
 
+Texture::Texture(std::string name, int width, int height) : width_(width), height_(height) { SetName(std::move(name)); }
+
 bool Texture::LoadFrom(const std::filesystem::path& file) {
     width_ = height_ = 0;
     if (file.empty() || file.extension() != ".png") return true;  // a name only

@@ -24,6 +24,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // True while its destruction runs (its hooks are being called); it cannot be moved then.
+    bool destroying() const { return destroying_; }
 
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }

@@ -55,6 +55,12 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     GameObject* go = gameObject();
+    // A dying object is freed with the subtree it was in, and a dying parent with its children:
+    // a move out of or into one would leave a freed transform in a list of children.
+    if (go->destroying_ || (parent && parent->gameObject()->destroying_)) {
+        Log::Error("SetParent: '{}' or its new parent is being destroyed; it stays where it is", go->name());
+        return;
+    }
     if (parent && parent->IsChildOf(this)) {
         Log::Error("SetParent: '{}' cannot become a child of its own descendant", go->name());
         return;

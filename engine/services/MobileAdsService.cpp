@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/JsonInput.h"
+#include "engine/services/MobileAdsNative.h"
 #include "engine/services/ServiceJournal.h"
 #include "engine/services/ServiceScript.h"
 
@@ -49,7 +50,8 @@ bool ReadAdapters(const nlohmann::json& list, std::vector<std::pair<std::string,
 }
 
 const bool kScriptSection = ServiceScript::Register("admob", [](const nlohmann::json& s, Engine& engine, std::string& fault) {
-    if (!ServiceScript::OnlyKeys(s, "admob", {"delivery", "latencyMs", "adapters", "units"}, fault)) return false;
+    if (!ServiceScript::OnlyKeys(s, "admob", {"delivery", "latencyMs", "adapters", "units", "natives"}, fault))
+        return false;
     auto& ads = engine.Module<MobileAdsService>();
     if (!ServiceScript::ReadDelivery(s, "admob", ads, fault)) return false;
     if (s.contains("adapters")) {
@@ -59,6 +61,7 @@ const bool kScriptSection = ServiceScript::Register("admob", [](const nlohmann::
     }
     if (s.contains("units") && !ads.unitScript().Read(s["units"], "admob.units", MobileAdsService::UnitRules(), fault))
         return false;
+    if (s.contains("natives") && !ads.native().ReadScript(s["natives"], fault)) return false;
     return true;
 });
 

@@ -96,6 +96,8 @@ private:
 class MobileAdsService;
 class BannerView;
 struct AdSize;
+class NativeAds;
+class NativeAdLoader;
 
 // A loaded full-screen ad of the first network. It can be shown once; once shown, failed or
 // destroyed it cannot be shown again. A destroyed ad raises nothing more.
@@ -148,6 +150,7 @@ public:
     static constexpr const char* kSecondAdapter = "MediationAdapterTwo";
 
     explicit MobileAdsService(Engine& engine);
+    ~MobileAdsService() override;
     static MobileAdsService& Current() { return Engine::Current().Module<MobileAdsService>(); }
 
     void Initialize(std::function<void(InitializationStatus)> onDone);
@@ -165,6 +168,9 @@ public:
     // independent units from the top-left corner. Main thread.
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, BannerAdPosition position);
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, int xDp, int yDp);
+    // A native-ad loader of the unit; its scripts, readers and triggers (MobileAdsNative.h).
+    std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& unitId);
+    NativeAds& native();
 
     // The network's error codes.
     static constexpr int kNetworkError = 2;
@@ -205,6 +211,7 @@ private:
     void LoadBanner(const std::shared_ptr<BannerView>& view, const AdRequest& request);
     void SetBannerVisible(BannerView& view, bool visible);
     void RaiseBanner(BannerView& view, AdShowAction action, double value, const std::string& currency);
+    friend class NativeAds;
     void ShowAd(const std::shared_ptr<FullScreenAd>& ad);
     // Runs `fn` where an answer runs now: on the worker under "worker", else here.
     void RunAsAnswer(std::function<void()> fn);
@@ -229,6 +236,7 @@ private:
     std::function<void(std::optional<AdInspectorError>)> inspectorClosed_;
     mutable std::mutex bannerMutex_;
     std::map<std::string, std::vector<std::shared_ptr<BannerView>>> bannerViews_;
+    std::unique_ptr<NativeAds> native_;
 };
 
 }  // namespace engine
