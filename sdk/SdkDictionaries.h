@@ -11,6 +11,10 @@
 
 class AdUnitModule;
 
+namespace QUAV::Ad::Native {
+class AdNativeObject_UI;
+}
+
 namespace QUAV {
 
 class Init_;
@@ -34,6 +38,8 @@ class DictUnitCallback : public OrderedMap<AD_TYPE, WelmEventCallback> {};
 class DictUnitModule : public OrderedMap<AD_TYPE, engine::Ref<::AdUnitModule>> {};
 // The registered initialiser of each network.
 class DictAdInitModule : public OrderedMap<AD_NETWORK, engine::Ref<Init_>> {};
+// The native views: unit index -> view.
+class DictNativeObject : public OrderedMap<int, engine::Ref<Ad::Native::AdNativeObject_UI>> {};
 // The capping clocks: per format, per unit index; unset means free.
 class DictCappingTime : public OrderedMap<AD_TYPE, OrderedMap<int, std::optional<LocalDateTime>>> {};
 

@@ -42,6 +42,12 @@ public:
     void ShowAd(AD_TYPE adType, int ID, AdShowCallback callback = nullptr, bool isShowNoAd = false,
                 const std::string& placement = "");
     void HideAd(AD_TYPE adType, int ID);
+    // Native ads (AdBridgeNative.cpp): the first network's native views, null without its
+    // initialiser or module; and a native show that places unit ID's view in `parent` between
+    // the anchor fractions once the module opens it.
+    DictNativeObject* getNativeObject();
+    void ShowAd(engine::GameObject* parent, int ID, const std::string& placement = "unknow", float MinX = 1,
+                float MinY = 1, float MaxX = 1, float MaxY = 1);
     void LoadAd(AD_TYPE adType, int ID);
     bool IsAdLoaded(AD_TYPE adType, int ID);
 
