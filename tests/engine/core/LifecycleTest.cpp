@@ -383,3 +383,28 @@ TEST_F(LifecycleChecks, ADelayedCallByNameSurvivesDeactivationAndEndsWithDestruc
 }
 
 }  // namespace
+
+namespace {
+// On its destruction tries to move its object's first child out, under `keeper`.
+class ChildMover : public Behaviour {
+public:
+    Ref<GameObject> keeper;
+    void OnDestroy() override {
+        if (transform()->childCount() > 0 && keeper) transform()->GetChild(0)->SetParent(keeper->transform());
+    }
+};
+}  // namespace
+ENGINE_REGISTER_TYPE(ChildMover, Behaviour, "Tests.ChildMover");
+
+TEST_F(Lifecycle, ADyingObjectCannotBeMovedOutOfItsSubtree) {
+    auto* host = GameObject::Create("Host");
+    auto* child = GameObject::Create("Child");
+    child->transform()->SetParent(host->transform());
+    auto* keeper = GameObject::Create("Keeper");
+    host->AddComponent<ChildMover>()->keeper = keeper;
+    Ref<GameObject> kept(child);
+    Object::DestroyImmediate(host);
+    EXPECT_FALSE(kept) << "it went with its parent";
+    EXPECT_EQ(keeper->transform()->childCount(), 0u) << "no freed child is left in the keeper's list";
+    EXPECT_TRUE(log().ContainsSubstring("is being destroyed; it stays where it is"));
+}
