@@ -31,6 +31,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShineEffect.h"
@@ -337,6 +338,7 @@ struct FrameRenderer::Impl {
     void DrawUi(Engine& e, int w, int h);
     void DrawTree(GameObject* go, Canvas* canvas, Clip clip);
     void DrawImage(Image& img, const Clip& clip);
+    void DrawRawImage(RawImage& img, const Clip& clip);
     void DrawText(Text& t, const Clip& clip);
     void DrawWorldText(WorldText& t);
     void LayOutText(const std::string& text, Color base, bool rich, TextAnchor alignment, GlyphAtlas::Page& page,
@@ -837,6 +839,7 @@ void FrameRenderer::Impl::DrawTree(GameObject* go, Canvas* canvas, Clip clip) {
         auto* b = dynamic_cast<Behaviour*>(comp.get());
         if (!b || !b->isActiveAndEnabled()) continue;
         if (auto* img = dynamic_cast<Image*>(b)) DrawImage(*img, clip);
+        else if (auto* raw = dynamic_cast<RawImage*>(b)) DrawRawImage(*raw, clip);
         else if (auto* txt = dynamic_cast<Text*>(b)) DrawText(*txt, clip);
         else if (auto* p = dynamic_cast<UIParticle*>(b)) DrawParticle(*p, clip);
     }
@@ -877,6 +880,23 @@ void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
         Push(white, clip, {b0, t0, t1});
         Push(white, clip, {b0, t1, b1});
     }
+}
+
+void FrameRenderer::Impl::DrawRawImage(RawImage& img, const Clip& clip) {
+    auto* rt = img.rectTransform();
+    if (!rt) return;
+    Vector3 q[4];
+    rt->GetWorldCorners(q);
+    Vector3 o = Place(q[0]), ex = Place(q[3]) - o, ey = Place(q[1]) - o;
+    Color c = img.color;
+    c.a = img.effectiveAlpha();
+    if (c.a <= 0.f) return;
+    // A texture made in code has no picture to read: its colour alone.
+    Texture* t = img.texture();
+    GLuint tex = t && !t->file().empty() ? Picture(t) : white;
+    auto at = [&](Vector2 uv) { return UiVertex{o + ex * uv.x + ey * uv.y, uv, c}; };
+    Push(tex, clip, {at({0, 0}), at({0, 1}), at({1, 1})});
+    Push(tex, clip, {at({0, 0}), at({1, 1}), at({1, 0})});
 }
 
 namespace {

@@ -417,3 +417,26 @@ TEST_F(AdmobNativeTest, AClickOnTheCallToActionThroughTheRaycastIsTheAdsClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdmobNativeTest, AUnitsOwnTemplateGivesItsViewAndANewTemplateReplacesIt) {
+    auto* own = GameObject::Instantiate(engine::Resources::Load<GameObject>("AD/AdNative"));
+    own->SetName("OwnNative");
+    Units({{AD_TYPE::Native, {{AD_NETWORK::Admob, "native-0"}}}});
+    data().adUnits.At(AD_TYPE::Native).AdUnitDatas[0].Prefab = own;
+    MakeBridge();
+    ASSERT_TRUE(StepUntil([&] { return Module() && Module()->IsLoaded(0); }));
+    EXPECT_NE(View()->gameObject()->name().find("OwnNative"), std::string::npos) << View()->gameObject()->name();
+
+    own->SetName("Replacement");
+    engine::Ref<AdNativeObject_UI> old = View();
+    Module()->CreateNativeAd(0, own->GetComponent<AdNativeObject_UI>());
+    Step(2);
+    EXPECT_FALSE(old.Get());
+    EXPECT_NE(View()->gameObject()->name().find("Replacement"), std::string::npos);
+    EXPECT_EQ(View()->transform()->parent(), Module()->transform());
+    EXPECT_EQ(View()->headLine->text(), "Sample headline") << "filled from the held ad";
+}
+
+}  // namespace
