@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "sdk/CONSTANT.h"
-#include "sdk/MainThreadJobQueue.h"
 #include "sdk/QUAV_Data.h"
 #include "sdk/networks/Init_.h"
 
@@ -206,6 +205,12 @@ engine::Routine AdUnitModuleNative_Admob::waitReloadAd(float delay, std::functio
     if (callback) callback();
 }
 
+engine::Routine AdUnitModuleNative_Admob::RemakeView(int ID) {
+    co_await engine::NextFrame{};
+    if (!MakeView(ID) || !IsLoaded(ID)) co_return;
+    if (!CreateNativeAd(ID)) Load(ID);
+}
+
 void AdUnitModuleNative_Admob::HandleNativeAdImpression(const Loader&) {
     Log::Info(kPrefix + "===> Handle ad native impression! ");
 }
@@ -234,12 +239,8 @@ void AdUnitModuleNative_Admob::Hide(int ID) {
         // It goes with the host being destroyed: the unit gets a new view, filled with its ad.
         Log::Warning("{}===> Native {} view goes with its host; a new one is made <====", kPrefix, UnitIdAt(ID));
         _nativeobjects.Remove(ID);
-        engine::Ref<AdUnitModuleNative_Admob> self(this);
-        MainThreadJobQueue::wkr()->AddJob([self, ID] {
-            AdUnitModuleNative_Admob* me = self.Get();
-            if (!me || !me->MakeView(ID) || !me->IsLoaded(ID)) return;
-            if (!me->CreateNativeAd(ID)) me->Load(ID);
-        });
+        // Next frame, on the module's own object: it ends with the module.
+        StartCoroutine(RemakeView(ID));
         return;
     }
     view->transform()->SetParent(transform(), false);

@@ -60,6 +60,8 @@ public:
 private:
     // A new view for the unit from its template under the module's object; false without one.
     bool MakeView(int index);
+    // A new view for a unit whose view went with its host, filled with the held ad.
+    engine::Routine RemakeView(int ID);
     DictNativeObject _nativeobjects;
     std::map<int, engine::Ref<engine::GameObject>> templates_;
 };
