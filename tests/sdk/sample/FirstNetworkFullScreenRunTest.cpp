@@ -71,7 +71,11 @@ TEST(FirstNetworkFullScreenRun, TheSampleSceneServesScriptedFullScreenAds) {
     EXPECT_EQ(shows, 3);
     EXPECT_EQ(rewards, 1);
     ASSERT_GE(rewardLoads.size(), 2u);
-    EXPECT_NEAR(rewardLoads[1] - rewardLoads[0], 2.0, 0.1) << "the retry after the scripted no-fill";
+    // The retry waits its 2 s; the failure reaches the module through the one-job-a-frame queue, behind
+    // the start-up jobs of the modules made after it, so it may start a few frames later.
+    const double gap = rewardLoads[1] - rewardLoads[0];
+    EXPECT_GE(gap, 2.0 - 1e-6) << "the retry after the scripted no-fill";
+    EXPECT_LE(gap, 2.0 + 8 / 60.0) << "the retry after the scripted no-fill";
 }
 
 }  // namespace
