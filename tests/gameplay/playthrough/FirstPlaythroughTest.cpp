@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,9 +21,9 @@ fs::path Script() { return fs::path(CAT_TESTS_DIR) / "gameplay/playthrough/first
 constexpr int kCoins = 1 + 100 + 150;  // the first-run grant of the default skin, then the coin table's rows for levels 2 and 3
 constexpr int kXp = 0;
 
-testing_support::GameRun Play(const fs::path& data, const std::string& length) {
+testing_support::GameRun Play(const fs::path& data, const std::string& length, const fs::path& script = Script()) {
     return testing_support::RunGame("--headless " + length + " --data-dir " + testing_support::Quote(data.string()) +
-                                    " --input " + testing_support::Quote(Script().string()));
+                                    " --input " + testing_support::Quote(script.string()));
 }
 
 // The value of `key` on the summary line, or empty.
@@ -100,6 +101,72 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
     testing_support::TempFolder a, b;
     testing_support::GameRun first = Play(a.path() / "data", "--seconds 46");
     testing_support::GameRun second = Play(b.path() / "data", "--seconds 46");
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(first.Summary().empty());
+    EXPECT_EQ(first.Summary(), second.Summary());
+}
+
+// The long run's legs so far, from the splash on fresh data: the first playthrough's route to
+// level 3 and the Halloween world, the market to level 4 (the reward choice declined, the
+// landlady's introduction watched, the rating put off), the cross street's west arm to level 5
+// (the cat pack closed, the wrecked market's scene watched, then back from the checkpoint it puts
+// the cat at), the timed gift taken, and on to level 6 with the cow's introduction watched.
+// Every popup is closed by its own control, so only the game's own screen is left.
+constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300;  // the first-run coin, then the coin table's rows 2 to 6
+const char* kLongRunLength = "--seconds 185";
+
+fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
+
+TEST(TownToLevelTen, TheLegsToLevelSixAnswerEveryPopupAndWatchEverySceneButOne) {
+    testing_support::TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    const auto started = std::chrono::steady_clock::now();
+    testing_support::GameRun r = Play(data, kLongRunLength, LongScript());
+    const auto wall = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_LT(wall, std::chrono::seconds(90));
+    size_t at = 0;
+    std::vector<std::string> lines = {"Levellllll Start: 2, WorldID: 0", "Levellllll Start: 3, WorldID: 0",
+                                      "[Pelmar3rdLib]==> LogEvent halloween_success <==", "Levellllll End: 3, WorldID: 1"};
+    for (int level = 4; level <= 6; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
+    for (const std::string& line : lines) {
+        at = r.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << r.output;
+        ++at;
+    }
+    EXPECT_EQ(r.output.find("Scripted input: no UI object"), std::string::npos) << "every click finds its control";
+    std::vector<std::string> skipped;
+    for (size_t i = r.output.find("async Skip_Cut_Scene_"); i != std::string::npos; i = r.output.find("async Skip_Cut_Scene_", i + 1))
+        skipped.push_back(r.output.substr(i + 6, r.output.find('\n', i) - i - 6));
+    EXPECT_EQ(skipped, std::vector<std::string>{"Skip_Cut_Scene_Dog"}) << "only the guard dog's introduction is skipped";
+
+    const std::string s = r.Summary() + " ";
+    EXPECT_NE(s.find(" scene=BaseScene "), std::string::npos) << s;
+    EXPECT_NE(s.find(" state=GamePlay level=6 "), std::string::npos) << s;
+    EXPECT_EQ(Field(s, "coins"), std::to_string(kLongRunCoins)) << s;
+    EXPECT_NE(s.find(" cats=10 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" cars=10 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" caught=0 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" hits=0 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" screens=GamePlayUI "), std::string::npos) << "every popup closed: " << s;
+    EXPECT_NE(s.find(" cutscene=none "), std::string::npos) << s;
+    EXPECT_NE(s.find(" mode=Normal "), std::string::npos) << s;
+
+    int level = -1, witch = -1;
+    {
+        engine::PrefsStore store(data);
+        level = store.GetInt("Level", -1);
+        witch = store.GetInt("HalloweenCutScene_WitchShowed", -1);
+    }
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(witch, 1);
+}
+
+TEST(TownToLevelTen, TwoRunsPrintTheSameSummary) {
+    testing_support::TempFolder a, b;
+    testing_support::GameRun first = Play(a.path() / "data", kLongRunLength, LongScript());
+    testing_support::GameRun second = Play(b.path() / "data", kLongRunLength, LongScript());
     ASSERT_EQ(first.exitCode, 0);
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_FALSE(first.Summary().empty());
