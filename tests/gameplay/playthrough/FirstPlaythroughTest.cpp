@@ -111,14 +111,15 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
 // level 3 and the Halloween world, the market to level 4 (the reward choice declined, the
 // landlady's introduction watched, the rating put off), the cross street's west arm to level 5
 // (the cat pack closed, the wrecked market's scene watched, then back from the checkpoint it puts
-// the cat at), the timed gift taken, and on to level 6 with the cow's introduction watched.
+// the cat at), the timed gift taken, on to level 6 with the cow's introduction watched, and to
+// the arm's end for level 7, whose restaurants' scene leaves the cat at the north street's checkpoint.
 // Every popup is closed by its own control, so only the game's own screen is left.
-constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300;  // the first-run coin, then the coin table's rows 2 to 6
-const char* kLongRunLength = "--seconds 185";
+constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350;  // the first-run coin, then the coin table's rows 2 to 7
+const char* kLongRunLength = "--seconds 228";
 
 fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
 
-TEST(TownToLevelTen, TheLegsToLevelSixAnswerEveryPopupAndWatchEverySceneButOne) {
+TEST(TownToLevelTen, TheLegsToLevelSevenAnswerEveryPopupAndWatchEverySceneButOne) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     const auto started = std::chrono::steady_clock::now();
@@ -129,13 +130,20 @@ TEST(TownToLevelTen, TheLegsToLevelSixAnswerEveryPopupAndWatchEverySceneButOne) 
     size_t at = 0;
     std::vector<std::string> lines = {"Levellllll Start: 2, WorldID: 0", "Levellllll Start: 3, WorldID: 0",
                                       "[Pelmar3rdLib]==> LogEvent halloween_success <==", "Levellllll End: 3, WorldID: 1"};
-    for (int level = 4; level <= 6; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
+    for (int level = 4; level <= 7; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
     for (const std::string& line : lines) {
         at = r.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << r.output;
         ++at;
     }
     EXPECT_EQ(r.output.find("Scripted input: no UI object"), std::string::npos) << "every click finds its control";
+    auto count = [&r](const std::string& what) {
+        int n = 0;
+        for (size_t i = r.output.find(what); i != std::string::npos; i = r.output.find(what, i + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(count("Inter - inter-0 show! <=="), 0);
+    EXPECT_EQ(count("Inter - inter-0 show! <=="), count("Inter close! <==")) << "each interstitial shown is closed";
     std::vector<std::string> skipped;
     for (size_t i = r.output.find("async Skip_Cut_Scene_"); i != std::string::npos; i = r.output.find("async Skip_Cut_Scene_", i + 1))
         skipped.push_back(r.output.substr(i + 6, r.output.find('\n', i) - i - 6));
@@ -143,13 +151,14 @@ TEST(TownToLevelTen, TheLegsToLevelSixAnswerEveryPopupAndWatchEverySceneButOne) 
 
     const std::string s = r.Summary() + " ";
     EXPECT_NE(s.find(" scene=BaseScene "), std::string::npos) << s;
-    EXPECT_NE(s.find(" state=GamePlay level=6 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" state=GamePlay level=7 "), std::string::npos) << s;
     EXPECT_EQ(Field(s, "coins"), std::to_string(kLongRunCoins)) << s;
     EXPECT_NE(s.find(" cats=10 "), std::string::npos) << s;
     EXPECT_NE(s.find(" cars=10 "), std::string::npos) << s;
     EXPECT_NE(s.find(" caught=0 "), std::string::npos) << s;
     EXPECT_NE(s.find(" hits=0 "), std::string::npos) << s;
     EXPECT_NE(s.find(" screens=GamePlayUI "), std::string::npos) << "every popup closed: " << s;
+    EXPECT_NE(s.find(" catState=Idle "), std::string::npos) << s;
     EXPECT_NE(s.find(" cutscene=none "), std::string::npos) << s;
     EXPECT_NE(s.find(" mode=Normal "), std::string::npos) << s;
 
@@ -159,7 +168,7 @@ TEST(TownToLevelTen, TheLegsToLevelSixAnswerEveryPopupAndWatchEverySceneButOne) 
         level = store.GetInt("Level", -1);
         witch = store.GetInt("HalloweenCutScene_WitchShowed", -1);
     }
-    EXPECT_EQ(level, 6);
+    EXPECT_EQ(level, 7);
     EXPECT_EQ(witch, 1);
 }
 
