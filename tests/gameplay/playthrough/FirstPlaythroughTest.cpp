@@ -112,10 +112,12 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
 // landlady's introduction watched, the rating put off), the cross street's west arm to level 5
 // (the cat pack closed, the wrecked market's scene watched, then back from the checkpoint it puts
 // the cat at), the timed gift taken, on to level 6 with the cow's introduction watched, and to
-// the arm's end for level 7, whose restaurants' scene leaves the cat at the north street's checkpoint.
+// the arm's end for level 7, whose restaurants' scene leaves the cat at the north street's checkpoint;
+// there the planter, then away from the landlady's chase into the park's east gate, where she
+// gives up, and back to the scooter.
 // Every popup is closed by its own control, so only the game's own screen is left.
 constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350;  // the first-run coin, then the coin table's rows 2 to 7
-const char* kLongRunLength = "--seconds 228";
+const char* kLongRunLength = "--seconds 266";
 
 fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
 
@@ -157,6 +159,7 @@ TEST(TownToLevelTen, TheLegsToLevelSevenAnswerEveryPopupAndWatchEverySceneButOne
     EXPECT_NE(s.find(" cars=10 "), std::string::npos) << s;
     EXPECT_NE(s.find(" caught=0 "), std::string::npos) << s;
     EXPECT_NE(s.find(" hits=0 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" bots=3:0 "), std::string::npos) << "the landlady, the cow and the chef, none chasing: " << s;
     EXPECT_NE(s.find(" screens=GamePlayUI "), std::string::npos) << "every popup closed: " << s;
     EXPECT_NE(s.find(" catState=Idle "), std::string::npos) << s;
     EXPECT_NE(s.find(" cutscene=none "), std::string::npos) << s;
