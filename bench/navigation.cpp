@@ -26,6 +26,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Resources.h"
+#include "FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,18 +38,14 @@
 
 namespace {
 
+using bench_stats::Percentile;
+
 using Clock = std::chrono::steady_clock;
 using engine::Vector3;
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kPairs = 2000;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 struct World {
     std::unique_ptr<engine::Engine> eng;
@@ -170,11 +167,7 @@ void BM_CalculatePath(benchmark::State& state) {
         if (i & 1) runOurs(), runRaw();
         else runRaw(), runOurs();
     }
-    auto mean = [](const std::vector<double>& v) {
-        double s = 0;
-        for (double x : v) s += x;
-        return v.empty() ? 0 : s / static_cast<double>(v.size());
-    };
+    auto mean = [](const std::vector<double>& v) { return bench_stats::Mean(v); };
     state.counters["ours_mean_us"] = mean(ours);
     state.counters["ours_p99_us"] = Percentile(ours, 0.99);
     state.counters["raw_mean_us"] = mean(raw);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
@@ -25,23 +26,15 @@
 
 namespace {
 
+using bench_stats::Mean;
+using bench_stats::PeakMiB;
+using bench_stats::Percentile;
+
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFrames = 46 * 60;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double PeakMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;  // KiB on Linux
-}
 
 std::filesystem::path Script() {
     // The content folder sits at the top of the source tree, beside tests/.
@@ -90,9 +83,7 @@ void BM_FirstPlaythrough(benchmark::State& state) {
         std::filesystem::remove_all(dataDir);
         ++runs;
     }
-    double sum = 0.0;
-    for (double f : frames) sum += f;
-    state.counters["frame_mean_ms"] = frames.empty() ? 0.0 : sum / static_cast<double>(frames.size());
+    state.counters["frame_mean_ms"] = Mean(frames);
     state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
     state.counters["first_gameplay_ms"] = runs ? firstGamePlay / runs : 0.0;
     state.counters["peak_rss_mib"] = PeakMiB();

@@ -337,6 +337,15 @@ struct FrameRenderer::Impl {
     void DrawParticles(const ParticleSystem& system, const Eye& eye);
     void DrawUi(Engine& e, int w, int h);
     void DrawTree(GameObject* go, Canvas* canvas, Clip clip);
+    // A graphic's rectangle as placed (corner and edges) with its colour at its effective alpha;
+    // false when it has no rectangle or nothing of it shows.
+    struct UiRect {
+        Vector3 o, ex, ey;
+        Color c;
+        UiVertex At(Vector2 uv) const { return UiVertex{o + ex * uv.x + ey * uv.y, uv, c}; }
+    };
+    bool RectOf(Graphic& g, UiRect& out) const;
+    void PushRect(GLuint tex, const Clip& clip, const UiRect& r);
     void DrawImage(Image& img, const Clip& clip);
     void DrawRawImage(RawImage& img, const Clip& clip);
     void DrawText(Text& t, const Clip& clip);
@@ -847,24 +856,36 @@ void FrameRenderer::Impl::DrawTree(GameObject* go, Canvas* canvas, Clip clip) {
     for (size_t i = 0; i < t->childCount(); ++i) DrawTree(t->GetChild(i)->gameObject(), canvas, clip);
 }
 
-void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
-    auto* rt = img.rectTransform();
-    if (!rt) return;
+bool FrameRenderer::Impl::RectOf(Graphic& g, UiRect& out) const {
+    auto* rt = g.rectTransform();
+    if (!rt) return false;
     Vector3 q[4];
     rt->GetWorldCorners(q);
-    Vector3 o = Place(q[0]), ex = Place(q[3]) - o, ey = Place(q[1]) - o;
-    Color c = img.color;
-    c.a = img.effectiveAlpha();
-    if (c.a <= 0.f) return;
+    out.o = Place(q[0]);
+    out.ex = Place(q[3]) - out.o;
+    out.ey = Place(q[1]) - out.o;
+    out.c = g.color;
+    out.c.a = g.effectiveAlpha();
+    return out.c.a > 0.f;
+}
+
+void FrameRenderer::Impl::PushRect(GLuint tex, const Clip& clip, const UiRect& r) {
+    Push(tex, clip, {r.At({0, 0}), r.At({0, 1}), r.At({1, 1})});
+    Push(tex, clip, {r.At({0, 0}), r.At({1, 1}), r.At({1, 0})});
+}
+
+void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
+    UiRect r;
+    if (!RectOf(img, r)) return;
+    const Vector3 o = r.o, ex = r.ex, ey = r.ey;
+    const Color c = r.c;
     GLuint tex = Picture(img.sprite());
-    auto at = [&](Vector2 uv) { return UiVertex{o + ex * uv.x + ey * uv.y, uv, c}; };
     if (img.type == Image::Type::Filled) {
         auto tris = FillTriangles(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount());
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) Push(tex, clip, {at(tris[i]), at(tris[i + 1]), at(tris[i + 2])});
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) Push(tex, clip, {r.At(tris[i]), r.At(tris[i + 1]), r.At(tris[i + 2])});
         return;
     }
-    Push(tex, clip, {at({0, 0}), at({0, 1}), at({1, 1})});
-    Push(tex, clip, {at({0, 0}), at({1, 1}), at({1, 0})});
+    PushRect(tex, clip, r);
     // A shining image gets a slanted band of the effect's colour sweeping across it.
     if (auto* shine = img.GetComponent<ShineEffect>(); shine && shine->isActiveAndEnabled() && shine->shine()) {
         float half = std::clamp(shine->width, 0.01f, 1.f) * 0.5f;
@@ -883,20 +904,11 @@ void FrameRenderer::Impl::DrawImage(Image& img, const Clip& clip) {
 }
 
 void FrameRenderer::Impl::DrawRawImage(RawImage& img, const Clip& clip) {
-    auto* rt = img.rectTransform();
-    if (!rt) return;
-    Vector3 q[4];
-    rt->GetWorldCorners(q);
-    Vector3 o = Place(q[0]), ex = Place(q[3]) - o, ey = Place(q[1]) - o;
-    Color c = img.color;
-    c.a = img.effectiveAlpha();
-    if (c.a <= 0.f) return;
+    UiRect r;
+    if (!RectOf(img, r)) return;
     // A texture made in code has no picture to read: its colour alone.
     Texture* t = img.texture();
-    GLuint tex = t && !t->file().empty() ? Picture(t) : white;
-    auto at = [&](Vector2 uv) { return UiVertex{o + ex * uv.x + ey * uv.y, uv, c}; };
-    Push(tex, clip, {at({0, 0}), at({0, 1}), at({1, 1})});
-    Push(tex, clip, {at({0, 0}), at({1, 1}), at({1, 0})});
+    PushRect(t && !t->file().empty() ? Picture(t) : white, clip, r);
 }
 
 namespace {

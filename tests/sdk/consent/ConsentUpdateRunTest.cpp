@@ -10,6 +10,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using testing_support::Quote;
 using testing_support::RunGame;
 using testing_support::TempFolder;
 
-std::string DataFile(const char* name) { return (std::filesystem::path(CAT_TESTS_DIR) / "sdk" / "data" / name).string(); }
+const auto DataFile = testing_support::SdkDataFile;
 
 struct ScriptedRun {
     GameRun game;
@@ -31,9 +32,7 @@ ScriptedRun RunScripted(const TempFolder& dir, const std::string& script, const 
     ScriptedRun r;
     r.game = RunGame("--headless --frames 900 --data-dir " + Quote((dir.path() / "data").string()) + " --service-script " +
                      Quote(script) + " --service-journal " + Quote(journal.string()) + more);
-    std::stringstream text;
-    text << std::ifstream(journal).rdbuf();
-    if (r.game.exitCode == 0) r.journal = nlohmann::json::parse(text.str());
+    if (r.game.exitCode == 0) r.journal = testing_support::ReadJsonFile(journal);
     return r;
 }
 

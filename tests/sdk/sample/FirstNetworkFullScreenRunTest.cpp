@@ -8,6 +8,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using testing_support::Quote;
 using testing_support::RunGame;
 using testing_support::TempFolder;
 
-std::string DataFile(const char* name) { return (std::filesystem::path(CAT_TESTS_DIR) / "sdk" / "data" / name).string(); }
+const auto DataFile = testing_support::SdkDataFile;
 
 size_t At(const GameRun& r, const std::string& line, size_t from = 0) { return r.output.find(line, from); }
 
@@ -48,9 +49,7 @@ TEST(FirstNetworkFullScreenRun, TheSampleSceneServesScriptedFullScreenAds) {
     EXPECT_NE(At(r, "[Pelmar3rdLib]==> Start load Inter ID:inter-0 <==", closed), std::string::npos);
     EXPECT_EQ(CountOccurrences(r.output, "[Pelmar3rdLib]==>Show ad Reward  success! <=="), 2);
 
-    std::stringstream text;
-    text << std::ifstream(journalFile).rdbuf();
-    const nlohmann::json journal = nlohmann::json::parse(text.str());
+    const nlohmann::json journal = testing_support::ReadJsonFile(journalFile);
     int complete = 0, checks = 0, impressions = 0;
     for (const auto& e : journal["analytics"]) {
         complete += e["name"] == "ads_Reward_complete";

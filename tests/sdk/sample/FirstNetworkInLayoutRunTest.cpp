@@ -8,6 +8,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using testing_support::Quote;
 using testing_support::RunGame;
 using testing_support::TempFolder;
 
-std::string DataFile(const char* name) { return (std::filesystem::path(CAT_TESTS_DIR) / "sdk" / "data" / name).string(); }
+const auto DataFile = testing_support::SdkDataFile;
 
 // The sample scene's in-layout units on the first network: the banner loads hidden, is shown,
 // clicked and hidden; the MREC's first load finds no fill and its retry loads; the MREC is
@@ -41,9 +42,7 @@ TEST(FirstNetworkInLayoutRun, TheSampleSceneServesScriptedBannersAndMrecs) {
     EXPECT_EQ(CountOccurrences(r.output, "[Pelmar3rdLib]==>Load ad MRecs  failed, code: 3 <=="), 1);
     EXPECT_EQ(CountOccurrences(r.output, "[Pelmar3rdLib]==>Load ad MRecs  loaded "), 1);
 
-    std::stringstream text;
-    text << std::ifstream(journalFile).rdbuf();
-    const nlohmann::json journal = nlohmann::json::parse(text.str());
+    const nlohmann::json journal = testing_support::ReadJsonFile(journalFile);
     int bannerViews = 0;
     std::vector<std::pair<std::string, double>> bannerVisibility;
     std::vector<double> mrecLoads;

@@ -8,6 +8,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using testing_support::Quote;
 using testing_support::RunGame;
 using testing_support::TempFolder;
 
-std::string DataFile(const char* name) { return (std::filesystem::path(CAT_TESTS_DIR) / "sdk" / "data" / name).string(); }
+const auto DataFile = testing_support::SdkDataFile;
 
 // The sample scene on the first network: the native unit's first ad has its price registration
 // refused, so a second ad is asked for at once and fills the view.
@@ -41,9 +42,7 @@ TEST(FirstNetworkNativeRun, ARefusedRegistrationBringsASecondAdThatFillsTheView)
     EXPECT_NE(success, std::string::npos);
     EXPECT_EQ(CountOccurrences(r.output, start), 2);
 
-    std::stringstream text;
-    text << std::ifstream(journalFile).rdbuf();
-    const nlohmann::json journal = nlohmann::json::parse(text.str());
+    const nlohmann::json journal = testing_support::ReadJsonFile(journalFile);
     std::vector<std::string> calls;
     for (const auto& c : journal["admob"]) {
         const std::string call = c["call"];

@@ -5,6 +5,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using testing_support::Quote;
 using testing_support::RunGame;
 using testing_support::TempFolder;
 
-std::string DataFile(const char* name) { return (std::filesystem::path(CAT_TESTS_DIR) / "sdk" / "data" / name).string(); }
+const auto DataFile = testing_support::SdkDataFile;
 
 std::string WriteScript(const TempFolder& dir, const std::string& text) {
     auto path = dir.path() / "services.json";

@@ -9,6 +9,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameRun.h"
+#include "support/SdkRun.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ GameRun RunWithJournal(const TempFolder& dir, const std::filesystem::path& journ
 }
 
 nlohmann::json ReadJournal(const std::filesystem::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    return nlohmann::json::parse(text.str());
+    return testing_support::ReadJsonFile(file);
 }
 
 // The ads_Aoa_* events of the journal's analytics section.
