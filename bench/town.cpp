@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -35,30 +36,16 @@
 
 namespace {
 
+using bench_stats::Mean;
+using bench_stats::PeakMiB;
+using bench_stats::Percentile;
+
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kStartFrames = 46 * 60;
 constexpr int kTownFrames = 60 * 60;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Mean(const std::vector<double>& v) {
-    double sum = 0.0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double PeakMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;  // KiB on Linux
-}
 
 std::filesystem::path Script() {
     return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/first_playthrough.json";
