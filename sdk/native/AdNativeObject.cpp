@@ -173,17 +173,27 @@ void AdNativeObject_UI::CheckCanvas() {
     }
 }
 
+namespace {
+
+// The canvas and the 3D view name their elements alike; only the element types differ.
+template <class View>
+void VisitElementFields(engine::FieldVisitor& v, View& view) {
+    v.Field("adIcon", view.adIcon);
+    v.Field("adChoice", view.adChoice);
+    v.Field("adBGFitter", view.adBGFitter);
+    v.Field("callToAction", view.callToAction);
+    v.Field("advertiser", view.advertiser);
+    v.Field("headLine", view.headLine);
+    v.Field("body", view.body);
+    v.Field("price", view.price);
+    v.Field("store", view.store);
+}
+
+}  // namespace
+
 void AdNativeObject_UI::VisitFields(engine::FieldVisitor& v) {
     AdNativeObject::VisitFields(v);
-    v.Field("adIcon", adIcon);
-    v.Field("adChoice", adChoice);
-    v.Field("adBGFitter", adBGFitter);
-    v.Field("callToAction", callToAction);
-    v.Field("advertiser", advertiser);
-    v.Field("headLine", headLine);
-    v.Field("body", body);
-    v.Field("price", price);
-    v.Field("store", store);
+    VisitElementFields(v, *this);
 }
 
 // ---------------------------------------------------------------- 3D view
@@ -219,15 +229,7 @@ engine::GameObject* AdNativeObject_GO::SetStore(const Texts&) { throw NotImpleme
 
 void AdNativeObject_GO::VisitFields(engine::FieldVisitor& v) {
     AdNativeObject::VisitFields(v);
-    v.Field("adIcon", adIcon);
-    v.Field("adChoice", adChoice);
-    v.Field("adBGFitter", adBGFitter);
-    v.Field("callToAction", callToAction);
-    v.Field("advertiser", advertiser);
-    v.Field("headLine", headLine);
-    v.Field("body", body);
-    v.Field("price", price);
-    v.Field("store", store);
+    VisitElementFields(v, *this);
 }
 
 }  // namespace QUAV::Ad::Native

@@ -2,7 +2,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "tests/engine/ui/UiFixture.h"
 
