@@ -107,45 +107,49 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
     EXPECT_EQ(first.Summary(), second.Summary());
 }
 
-// The long run's legs so far, from the splash on fresh data: the first playthrough's route to
-// level 3 and the Halloween world, the market to level 4 (the reward choice declined, the
-// landlady's introduction watched, the rating put off), the cross street's west arm to level 5
-// (the cat pack closed, the wrecked market's scene watched, then back from the checkpoint it puts
-// the cat at), the timed gift taken, on to level 6 with the cow's introduction watched, and to
-// the arm's end for level 7, whose restaurants' scene leaves the cat at the north street's checkpoint;
-// there the planter, then away from the landlady's chase into the park's east gate, where she
-// gives up, and back to the scooter.
-// Every popup is closed by its own control, so only the game's own screen is left.
-constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350;  // the first-run coin, then the coin table's rows 2 to 7
-const char* kLongRunLength = "--seconds 266";
+// The long run, from the splash on fresh data: the street to level 2 (the guard dog's introduction
+// skipped), one loss to the guard dog, the crate yard west of the park broken before level 3 so its
+// fall plays on that set-up, the Halloween world and back, the market and the cross street's west
+// arm to level 7, the north street to level 10 (the cat on two feet from level 8), the crate yard
+// behind the loop road broken before level 10, then the clown's trigger, a chest opened, and the
+// marked crossing. Each chase but the guard dog's is escaped, each popup closed by its own control.
+constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350 + 400 + 450 + 500;  // the first-run coin, then the coin table's rows 2 to 10
+constexpr int kLongRunXp = 12;  // the north street's level-9 items give 102 of the 90 that level 9 needs
+const char* kLongRunLength = "--seconds 472";
 
 fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
 
-TEST(TownToLevelTen, TheLegsToLevelSevenAnswerEveryPopupAndWatchEverySceneButOne) {
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1)) ++n;
+    return n;
+}
+
+TEST(TownToLevelTen, TheLongPlaythroughReachesLevelTenAnsweringEveryPopupAndWatchingEverySceneButOne) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
     const auto started = std::chrono::steady_clock::now();
     testing_support::GameRun r = Play(data, kLongRunLength, LongScript());
     const auto wall = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(r.exitCode, 0) << r.output;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(wall, std::chrono::seconds(90));
+#else
+    (void)wall;
+#endif
     size_t at = 0;
     std::vector<std::string> lines = {"Levellllll Start: 2, WorldID: 0", "Levellllll Start: 3, WorldID: 0",
                                       "[Pelmar3rdLib]==> LogEvent halloween_success <==", "Levellllll End: 3, WorldID: 1"};
-    for (int level = 4; level <= 7; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
+    for (int level = 4; level <= 10; ++level) lines.push_back("Levellllll Start: " + std::to_string(level) + ", WorldID: 0");
     for (const std::string& line : lines) {
         at = r.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << r.output;
         ++at;
     }
     EXPECT_EQ(r.output.find("Scripted input: no UI object"), std::string::npos) << "every click finds its control";
-    auto count = [&r](const std::string& what) {
-        int n = 0;
-        for (size_t i = r.output.find(what); i != std::string::npos; i = r.output.find(what, i + 1)) ++n;
-        return n;
-    };
-    EXPECT_GT(count("Inter - inter-0 show! <=="), 0);
-    EXPECT_EQ(count("Inter - inter-0 show! <=="), count("Inter close! <==")) << "each interstitial shown is closed";
+    EXPECT_GT(Count(r.output, "Inter - inter-0 show! <=="), 0);
+    EXPECT_EQ(Count(r.output, "Inter - inter-0 show! <=="), Count(r.output, "Inter close! <==")) << "each interstitial shown is closed";
+    EXPECT_EQ(Count(r.output, "Zone Destroyed"), 2) << "the two crate yards fall by their broken crates";
     std::vector<std::string> skipped;
     for (size_t i = r.output.find("async Skip_Cut_Scene_"); i != std::string::npos; i = r.output.find("async Skip_Cut_Scene_", i + 1))
         skipped.push_back(r.output.substr(i + 6, r.output.find('\n', i) - i - 6));
@@ -153,26 +157,29 @@ TEST(TownToLevelTen, TheLegsToLevelSevenAnswerEveryPopupAndWatchEverySceneButOne
 
     const std::string s = r.Summary() + " ";
     EXPECT_NE(s.find(" scene=BaseScene "), std::string::npos) << s;
-    EXPECT_NE(s.find(" state=GamePlay level=7 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" state=GamePlay level=10 "), std::string::npos) << s;
+    EXPECT_EQ(Field(s, "xp"), std::to_string(kLongRunXp)) << s;
     EXPECT_EQ(Field(s, "coins"), std::to_string(kLongRunCoins)) << s;
-    EXPECT_NE(s.find(" cats=10 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" cats=10 area=2 "), std::string::npos) << s;
     EXPECT_NE(s.find(" cars=10 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" caught=0 "), std::string::npos) << s;
+    EXPECT_NE(s.find(" caught=1 "), std::string::npos) << "the one loss, to the guard dog: " << s;
     EXPECT_NE(s.find(" hits=0 "), std::string::npos) << s;
-    EXPECT_NE(s.find(" bots=3:0 "), std::string::npos) << "the landlady, the cow and the chef, none chasing: " << s;
+    EXPECT_NE(s.find(" bots=5:0 "), std::string::npos) << "the landlady, the cow, the chef, the police dog and the clown, none chasing: " << s;
+    EXPECT_NE(s.find(" zones=0:0:4 "), std::string::npos) << "both crate yards, the market and the house destroyed: " << s;
     EXPECT_NE(s.find(" screens=GamePlayUI "), std::string::npos) << "every popup closed: " << s;
-    EXPECT_NE(s.find(" catState=Idle "), std::string::npos) << s;
     EXPECT_NE(s.find(" cutscene=none "), std::string::npos) << s;
     EXPECT_NE(s.find(" mode=Normal "), std::string::npos) << s;
 
-    int level = -1, witch = -1;
-    {
-        engine::PrefsStore store(data);
-        level = store.GetInt("Level", -1);
-        witch = store.GetInt("HalloweenCutScene_WitchShowed", -1);
-    }
-    EXPECT_EQ(level, 7);
-    EXPECT_EQ(witch, 1);
+    engine::PrefsStore store(data);
+    EXPECT_EQ(store.GetInt("Level", -1), 10);
+    EXPECT_EQ(store.GetInt("HalloweenCutScene_WitchShowed", -1), 1);
+    for (const char* key : {"Bot_GuardDog", "Bot_Landlady", "Bot_Cow", "Bot_Chef", "Bot_DogPolice", "Done_CutScene_ClownSpawner",
+                            "Zone_2_Destroyed", "Zone_3_Destroyed", "Zone_4_Destroyed", "House_Destroyed"})
+        EXPECT_EQ(store.GetInt(key, -1), 1) << key;
+    EXPECT_EQ(store.GetInt("ChestOpenedCount", -1), 1);
+    const std::string pose = engine::SafeFile::ReadAll((data / "checkpoint.json").string()).value_or("");
+    ASSERT_FALSE(pose.empty());
+    EXPECT_EQ(pose.find("-99"), std::string::npos) << "a town pose: " << pose;
 }
 
 TEST(TownToLevelTen, TwoRunsPrintTheSameSummary) {
