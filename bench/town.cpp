@@ -1,13 +1,13 @@
-// Workload: the town in one engine, as the headless game runs it. First the first playthrough
-// (tests/gameplay/playthrough/first_playthrough.json) from the splash scene on fresh data, which
-// gives the wall time from the start to the first GamePlay frame in the town; then the town on
-// stored progress of level 10 for 60 s of 1/60 s frames: its ten wandering cats, its ten cars
-// and every hunter its rows bring at that level. Each frame of the level-10 part is timed and
-// split into physics (the simulation's steps), navigation (the crowds' step) and logic (all the
-// rest: updates, contacts, routines, tweens, animators, cameras).
-// Counters: mean and 99th percentile (ms) of the frame and of each part, the time to the first
-// GamePlay frame (ms), the process's peak resident memory (MiB), and the cats, cars and level
-// seen, which show that the level-10 town was what ran.
+// Workload: the long playthrough (tests/gameplay/playthrough/town_to_level_10.json) replayed in
+// one engine, as the headless game runs it: from the splash scene on fresh data through nine
+// level-ups, the Halloween world and back, to the end of the script at level 10. It gives the wall
+// time from the start to the first GamePlay frame in the town, and times each frame of the
+// level-10 part (ten wandering cats, ten cars, every hunter of that level), split into physics
+// (the simulation's steps), navigation (the crowds' step) and logic (all the rest: updates,
+// contacts, routines, tweens, animators, cameras).
+// Counters: mean and 99th percentile (ms) of the frame and of each part over the level-10 part,
+// the frames it had, the time to the first GamePlay frame (ms), the process's peak resident
+// memory (MiB), and the cats, cars and level seen at the end, which show what ran.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -28,7 +28,6 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
-#include "engine/storage/PrefsStore.h"
 #include "foundation/data/UserData.h"
 #include "foundation/state/GameManager.h"
 #include "gameplay/bots/CatBot.h"
@@ -42,13 +41,12 @@ using bench_stats::Percentile;
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kStartFrames = 46 * 60;
-constexpr int kTownFrames = 60 * 60;
+constexpr int kRunFrames = 472 * 60;  // the script's length
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::filesystem::path Script() {
-    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/first_playthrough.json";
+    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/town_to_level_10.json";
 }
 
 // Times the physics and navigation phases of every frame. The start marks go in before the
@@ -86,39 +84,30 @@ void BM_Town(benchmark::State& state) {
         {
             engine::Engine eng(settings);
             Settle(eng);
+            PhaseClock phases(eng);
             std::string error;
             if (!eng.Module<engine::ScriptedInput>().LoadFile(Script(), error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
             engine::SceneManager::LoadScene("SplashScene");
-            for (int i = 0; i < kStartFrames; ++i) {
-                eng.Step(kFrame);
-                engine::Scene* active = engine::SceneManager::GetActiveScene();
-                GameManager* gm = GameManager::TryGetInstance();
-                if (active && active->name() == "BaseScene" && gm && gm->IsState(GameState::GamePlay)) {
-                    firstGamePlay += Millis(Clock::now() - start);
-                    break;
-                }
-            }
-        }
-        std::filesystem::remove_all(dataDir);
-        {
-            engine::PrefsStore store(dataDir);
-            store.SetInt("Level", 10);
-            store.SetInt("XP", 0);
-        }
-        {
-            engine::Engine eng(settings);
-            Settle(eng);
-            PhaseClock phases(eng);
-            engine::SceneManager::LoadScene("BaseScene");
-            eng.Step(kFrame);
-            for (int i = 0; i < kTownFrames; ++i) {
+            bool inTown = false;
+            for (int i = 0; i < kRunFrames; ++i) {
                 const double p0 = phases.physics, n0 = phases.navigation;
                 const auto t0 = Clock::now();
                 eng.Step(kFrame);
                 const double total = Millis(Clock::now() - t0);
+                engine::Scene* active = engine::SceneManager::GetActiveScene();
+                const bool town = active && active->name() == "BaseScene";
+                if (!inTown && town) {
+                    GameManager* gm = GameManager::TryGetInstance();
+                    if (gm && gm->IsState(GameState::GamePlay)) {
+                        firstGamePlay += Millis(Clock::now() - start);
+                        inTown = true;
+                    }
+                }
+                UserData* data = UserData::Ins();
+                if (!town || !data || data->level < 10) continue;
                 frames.push_back(total);
                 physics.push_back(phases.physics - p0);
                 navigation.push_back(phases.navigation - n0);
@@ -139,13 +128,14 @@ void BM_Town(benchmark::State& state) {
     state.counters["physics_p99_ms"] = Percentile(physics, 0.99);
     state.counters["nav_mean_ms"] = Mean(navigation);
     state.counters["nav_p99_ms"] = Percentile(navigation, 0.99);
+    state.counters["level10_frames"] = runs ? static_cast<double>(frames.size()) / runs : 0.0;
     state.counters["first_gameplay_ms"] = runs ? firstGamePlay / runs : 0.0;
     state.counters["peak_rss_mib"] = PeakMiB();
     state.counters["level"] = level;
     state.counters["cats"] = cats;
     state.counters["cars"] = cars;
 }
-BENCHMARK(BM_Town)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Town)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
