@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -119,12 +120,6 @@ const char* kLongRunLength = "--seconds 472";
 
 fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t i = text.find(what); i != std::string::npos; i = text.find(what, i + 1)) ++n;
-    return n;
-}
-
 TEST(TownToLevelTen, TheLongPlaythroughReachesLevelTenAnsweringEveryPopupAndWatchingEverySceneButOne) {
     testing_support::TempFolder folder;
     const fs::path data = folder.path() / "data";
@@ -147,9 +142,9 @@ TEST(TownToLevelTen, TheLongPlaythroughReachesLevelTenAnsweringEveryPopupAndWatc
         ++at;
     }
     EXPECT_EQ(r.output.find("Scripted input: no UI object"), std::string::npos) << "every click finds its control";
-    EXPECT_GT(Count(r.output, "Inter - inter-0 show! <=="), 0);
-    EXPECT_EQ(Count(r.output, "Inter - inter-0 show! <=="), Count(r.output, "Inter close! <==")) << "each interstitial shown is closed";
-    EXPECT_EQ(Count(r.output, "Zone Destroyed"), 2) << "the two crate yards fall by their broken crates";
+    EXPECT_GT(testing_support::CountOccurrences(r.output, "Inter - inter-0 show! <=="), 0);
+    EXPECT_EQ(testing_support::CountOccurrences(r.output, "Inter - inter-0 show! <=="), testing_support::CountOccurrences(r.output, "Inter close! <==")) << "each interstitial shown is closed";
+    EXPECT_EQ(testing_support::CountOccurrences(r.output, "Zone Destroyed"), 2) << "the two crate yards fall by their broken crates";
     std::vector<std::string> skipped;
     for (size_t i = r.output.find("async Skip_Cut_Scene_"); i != std::string::npos; i = r.output.find("async Skip_Cut_Scene_", i + 1))
         skipped.push_back(r.output.substr(i + 6, r.output.find('\n', i) - i - 6));
@@ -184,12 +179,14 @@ TEST(TownToLevelTen, TheLongPlaythroughReachesLevelTenAnsweringEveryPopupAndWatc
 
 TEST(TownToLevelTen, TwoRunsPrintTheSameSummary) {
     testing_support::TempFolder a, b;
+    // Side by side: under the sanitizers each run takes minutes.
+    auto second = std::async(std::launch::async, [&b] { return Play(b.path() / "data", kLongRunLength, LongScript()); });
     testing_support::GameRun first = Play(a.path() / "data", kLongRunLength, LongScript());
-    testing_support::GameRun second = Play(b.path() / "data", kLongRunLength, LongScript());
+    testing_support::GameRun other = second.get();
     ASSERT_EQ(first.exitCode, 0);
-    ASSERT_EQ(second.exitCode, 0);
+    ASSERT_EQ(other.exitCode, 0);
     EXPECT_FALSE(first.Summary().empty());
-    EXPECT_EQ(first.Summary(), second.Summary());
+    EXPECT_EQ(first.Summary(), other.Summary());
 }
 
 }  // namespace
