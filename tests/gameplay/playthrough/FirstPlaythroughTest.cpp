@@ -115,7 +115,7 @@ TEST(FirstPlaythrough, TwoRunsPrintTheSameSummary) {
 // behind the loop road broken before level 10, then the clown's trigger, a chest opened, and the
 // marked crossing. Each chase but the guard dog's is escaped, each popup closed by its own control.
 constexpr int kLongRunCoins = 1 + 100 + 150 + 200 + 250 + 300 + 350 + 400 + 450 + 500;  // the first-run coin, then the coin table's rows 2 to 10
-constexpr int kLongRunXp = 12;  // the north street's level-9 items give 102 of the 90 that level 9 needs
+constexpr int kLongRunXp = 12;  // level 9 starts 12 over, and its three north-street items give the 90 it needs
 const char* kLongRunLength = "--seconds 472";
 
 fs::path LongScript() { return Script().parent_path() / "town_to_level_10.json"; }
