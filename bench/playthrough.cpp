@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "FrameStats.h"
-#include "engine/core/Engine.h"
+#include "ScriptedRun.h"
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/platform/SystemInfo.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/Prefs.h"
 #include "foundation/data/UserData.h"
-#include "foundation/state/GameManager.h"
 
 namespace {
 
@@ -30,16 +25,10 @@ using bench_stats::Mean;
 using bench_stats::PeakMiB;
 using bench_stats::Percentile;
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.f / 60.f;
+using bench_run::Clock;
+using bench_run::kFrame;
+using bench_run::Millis;
 constexpr int kFrames = 46 * 60;
-
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::filesystem::path Script() {
-    // The content folder sits at the top of the source tree, beside tests/.
-    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/first_playthrough.json";
-}
 
 void BM_FirstPlaythrough(benchmark::State& state) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
@@ -55,27 +44,20 @@ void BM_FirstPlaythrough(benchmark::State& state) {
         const auto start = Clock::now();
         {
             engine::Engine eng(settings);
-            eng.clock().SetUtc(1767225600);
-            engine::Prefs::Store();
-            engine::DeviceInfo::Current().SetSystemMemorySize(4096);
+            bench_run::SettleDevice(eng);
             std::string error;
-            if (!eng.Module<engine::ScriptedInput>().LoadFile(Script(), error)) {
+            if (!bench_run::StartFromSplash(eng, bench_run::PlaythroughScript("first_playthrough.json"), error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
-            engine::SceneManager::LoadScene("SplashScene");
             bool inTown = false;
             for (int i = 0; i < kFrames; ++i) {
                 const auto t0 = Clock::now();
                 eng.Step(kFrame);
                 frames.push_back(Millis(Clock::now() - t0));
-                if (!inTown) {
-                    engine::Scene* active = engine::SceneManager::GetActiveScene();
-                    GameManager* gm = GameManager::TryGetInstance();
-                    if (active && active->name() == "BaseScene" && gm && gm->IsState(GameState::GamePlay)) {
-                        inTown = true;
-                        firstGamePlay += Millis(Clock::now() - start);
-                    }
+                if (!inTown && bench_run::InTownGamePlay()) {
+                    inTown = true;
+                    firstGamePlay += Millis(Clock::now() - start);
                 }
             }
             if (UserData* data = UserData::Ins()) finalLevel = data->level;

@@ -19,17 +19,13 @@
 #include <vector>
 
 #include "FrameStats.h"
+#include "ScriptedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/SystemInfo.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/Prefs.h"
 #include "foundation/data/UserData.h"
-#include "foundation/state/GameManager.h"
 #include "gameplay/bots/CatBot.h"
 #include "gameplay/traffic/TrafficCar.h"
 
@@ -39,15 +35,10 @@ using bench_stats::Mean;
 using bench_stats::PeakMiB;
 using bench_stats::Percentile;
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.f / 60.f;
+using bench_run::Clock;
+using bench_run::kFrame;
+using bench_run::Millis;
 constexpr int kRunFrames = 472 * 60;  // the script's length
-
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::filesystem::path Script() {
-    return std::filesystem::path(CAT_CONTENT_DIR).parent_path() / "tests/gameplay/playthrough/town_to_level_10.json";
-}
 
 // Times the physics and navigation phases of every frame. The start marks go in before the
 // modules add their own hooks, the end marks after them.
@@ -64,12 +55,6 @@ struct PhaseClock {
     double physics = 0.0, navigation = 0.0;
 };
 
-void Settle(engine::Engine& eng) {
-    eng.clock().SetUtc(1767225600);
-    engine::Prefs::Store();
-    engine::DeviceInfo::Current().SetSystemMemorySize(4096);
-}
-
 void BM_Town(benchmark::State& state) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     std::vector<double> frames, logic, physics, navigation;
@@ -83,28 +68,23 @@ void BM_Town(benchmark::State& state) {
         const auto start = Clock::now();
         {
             engine::Engine eng(settings);
-            Settle(eng);
+            bench_run::SettleDevice(eng);
             PhaseClock phases(eng);
             std::string error;
-            if (!eng.Module<engine::ScriptedInput>().LoadFile(Script(), error)) {
+            if (!bench_run::StartFromSplash(eng, bench_run::PlaythroughScript("town_to_level_10.json"), error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
-            engine::SceneManager::LoadScene("SplashScene");
             bool inTown = false;
             for (int i = 0; i < kRunFrames; ++i) {
                 const double p0 = phases.physics, n0 = phases.navigation;
                 const auto t0 = Clock::now();
                 eng.Step(kFrame);
                 const double total = Millis(Clock::now() - t0);
-                engine::Scene* active = engine::SceneManager::GetActiveScene();
-                const bool town = active && active->name() == "BaseScene";
-                if (!inTown && town) {
-                    GameManager* gm = GameManager::TryGetInstance();
-                    if (gm && gm->IsState(GameState::GamePlay)) {
-                        firstGamePlay += Millis(Clock::now() - start);
-                        inTown = true;
-                    }
+                const bool town = bench_run::InTown();
+                if (!inTown && bench_run::InTownGamePlay()) {
+                    firstGamePlay += Millis(Clock::now() - start);
+                    inTown = true;
                 }
                 UserData* data = UserData::Ins();
                 if (!town || !data || data->level < 10) continue;
